@@ -12,7 +12,7 @@ namespace Kalder::platform {
 // widths are derived, so 32-bit and 16-bit (565) formats go through the same code.
 struct PixelFormat {
     int bitsPerPixel = 32;
-    uint32_t redMask = 0x00FF0000, greenMask = 0x0000FF00, blueMask = 0x000000FF, alphaMask = 0xFF000000;
+    uint32_t redMask = 0x00FF0000, greenMask = 0x0000FF00, blueMask = 0x000000FF, alphaMask = 0;
 };
 
 enum class SystemCursor { Arrow, Hand, Dragging, IBeam };
