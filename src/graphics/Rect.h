@@ -3,7 +3,8 @@
 
 namespace Kalder {
 
-// An integer rectangle; the intersection of rectangles that do not overlap is (0, 0, 0, 0).
+// An integer rectangle. The intersection of rectangles that do not overlap is (0, 0, 0, 0); rectangles
+// that only touch intersect in a rectangle of width or height 0 at the shared edge.
 template <typename T>
 struct TRect {
     T x = 0, y = 0, width = 0, height = 0;
@@ -16,7 +17,7 @@ struct TRect {
     constexpr TRect Intersection(const TRect& o) const {
         T x1 = std::max(x, o.x), y1 = std::max(y, o.y);
         T x2 = std::min(x + width, o.x + o.width), y2 = std::min(y + height, o.y + o.height);
-        if (x2 <= x1 || y2 <= y1) return TRect();
+        if (x2 < x1 || y2 < y1) return TRect();
         return TRect(x1, y1, x2 - x1, y2 - y1);
     }
 

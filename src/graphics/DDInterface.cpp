@@ -1,0 +1,98 @@
+#include "graphics/DDInterface.h"
+
+#include <vector>
+
+#include "graphics/DDImage.h"
+#include "platform/Window.h"
+
+namespace Kalder {
+
+const char* DDResultName(int result) {
+    switch (result) {
+    case RESULT_OK: return "RESULT_OK";
+    case RESULT_FAIL: return "RESULT_FAIL";
+    case RESULT_DD_CREATE_FAIL: return "RESULT_DD_CREATE_FAIL";
+    case RESULT_SURFACE_FAIL: return "RESULT_SURFACE_FAIL";
+    case RESULT_EXCLUSIVE_FAIL: return "RESULT_EXCLUSIVE_FAIL";
+    case RESULT_DISPCHANGE_FAIL: return "RESULT_DISPCHANGE_FAIL";
+    case RESULT_INVALID_COLORDEPTH: return "RESULT_INVALID_COLORDEPTH";
+    default: return "RESULT_UNKNOWN";
+    }
+}
+
+DDInterface::DDInterface(int w, int h) : width(w), height(h) {}
+
+DDInterface::~DDInterface() {
+    screenImage.reset();
+    // Images that outlive the display keep their memory pixels and forget it.
+    for (DDImage* image : std::vector<DDImage*>(images.begin(), images.end())) {
+        image->SaveToMemory();
+        image->dd = nullptr;
+    }
+}
+
+std::shared_ptr<Surface> DDInterface::CreateSurface(int w, int h, bool inVideoMemory) const {
+    return Surface::Make(w, h, format.bitCount, inVideoMemory);
+}
+
+int DDInterface::Init(platform::Window* win, bool isWindowed) {
+    initialized = false;
+    // Keep every image's pixels in memory: the surfaces go with the old display.
+    std::vector<DDImage*> rebuild;
+    for (DDImage* image : images) {
+        if (image == screenImage.get() || !image->HasSurface()) continue;
+        image->SaveToMemory();
+        rebuild.push_back(image);
+    }
+    screenImage.reset();
+    backSurface.reset();
+    drawingSurface.reset();
+
+    window = win;
+    windowed = isWindowed;
+    if (window && !window->IsOpen()) return RESULT_DD_CREATE_FAIL;
+    const platform::PixelFormat pf = window ? window->Format() : headlessFormat;
+    if (pf.bitsPerPixel != 16 && pf.bitsPerPixel != 32) return RESULT_INVALID_COLORDEPTH;
+    format = DisplayFormat(pf);
+
+    drawingSurface = CreateSurface(width, height, false);
+    if (!drawingSurface) return RESULT_SURFACE_FAIL;
+
+    for (DDImage* image : rebuild)
+        if (images.count(image)) image->GenerateDDSurface();
+
+    MakeScreenImage(videoOnly);
+    initialized = true;
+    return RESULT_OK;
+}
+
+void DDInterface::MakeScreenImage(bool video) {
+    videoOnly = video;
+    if (videoOnly && !backSurface) {
+        backSurface = CreateSurface(width, height, true);
+        if (!backSurface) videoOnly = false;
+    }
+    screenImage.reset();
+    screenImage = std::make_unique<DDImage>(this);
+    screenImage->SetSurface(videoOnly ? backSurface : drawingSurface);
+    screenImage->surfaceOnly = videoOnly;
+    screenImage->videoMemory = videoOnly;
+}
+
+void DDInterface::SetVideoOnly(bool flag) {
+    if (!drawingSurface) {
+        videoOnly = flag;
+        return;
+    }
+    MakeScreenImage(flag);
+}
+
+bool DDInterface::Redraw() {
+    if (!initialized) return false;
+    const std::shared_ptr<Surface>& frame = videoOnly ? backSurface : drawingSurface;
+    if (!frame) return false;
+    if (!window) return true;
+    return window->Present(frame->Pixels(), frame->Pitch());
+}
+
+} // namespace Kalder

@@ -1,0 +1,28 @@
+#include "graphics/Image.h"
+
+namespace Kalder {
+
+void Image::FillRect(const Rect&, const Color&, int) {}
+
+void Image::DrawRect(const Rect& r, const Color& color, int drawMode) {
+    FillRect(Rect(r.x, r.y, r.width + 1, 1), color, drawMode);
+    FillRect(Rect(r.x, r.y + r.height, r.width + 1, 1), color, drawMode);
+    FillRect(Rect(r.x, r.y + 1, 1, r.height - 1), color, drawMode);
+    FillRect(Rect(r.x + r.width, r.y + 1, 1, r.height - 1), color, drawMode);
+}
+
+void Image::ClearRect(const Rect&) {}
+
+void Image::DrawLine(double, double, double, double, const Color&, int) {}
+
+void Image::FillScanLines(const Span* spans, int count, const Color& color, int drawMode) {
+    for (int i = 0; i < count; ++i) FillRect(Rect(spans[i].x, spans[i].y, spans[i].width, 1), color, drawMode);
+}
+
+void Image::Blt(Image*, int, int, const Rect&, const Color&, int) {}
+
+void Image::BltRotated(Image*, int, int, const Rect&, const Color&, int, double, int, int) {}
+
+void Image::BltStretched(Image*, const Rect&, const FRect&, const Color&, int, bool) {}
+
+} // namespace Kalder
