@@ -4,6 +4,7 @@
 #include "fonts/FontTestSupport.h"
 #include "fonts/ImageFont.h"
 #include "graphics/Graphics.h"
+#include "graphics/ImageLoader.h"
 #include "graphics/MemoryImage.h"
 
 namespace Kalder {
@@ -276,6 +277,27 @@ TEST(ImageFont, DrawsIntoAMemoryImage) {
     EXPECT_EQ(out[4 * 8 + 3], Color(253, 0, 0).ToPixel());
     EXPECT_EQ(out[5 * 8 + 4], Color(253, 0, 0).ToPixel());
     EXPECT_EQ(out[3 * 8 + 3], 0u);
+}
+
+} // namespace
+} // namespace Kalder
+
+namespace Kalder {
+namespace {
+
+TEST(ImageFontFiles, GlyphSheetsAreReadFromTheDescriptorsFolder) {
+    test::ErrorCapture errors;
+    test::TempDir dir;
+    std::vector<uint32_t> pixels(6 * 3, 0xFF00FF00u);
+    std::filesystem::create_directories(dir.path / "images");
+    ASSERT_TRUE(WritePng(pixels.data(), 6, 3, (dir.path / "images" / "glyphs.png").string()));
+    const std::string file = dir.Write("data/font.txt", "CreateLayer L; LayerSetImage L '../images/glyphs';\n"
+                                                        "LayerSetImageMap L ('a' 'b') ((0 0 3 3) (3 0 3 2));");
+    ImageFont font(file);
+    ASSERT_TRUE(errors.texts.empty()) << errors.texts[0];
+    ASSERT_NE(font.Data().layers[0]->image, nullptr);
+    EXPECT_EQ(font.Data().layers[0]->image->width, 6);
+    EXPECT_EQ(font.GetHeight(), 3);
 }
 
 } // namespace
