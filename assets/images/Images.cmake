@@ -1,0 +1,14 @@
+# Picture jobs: each group is baked by one command from the drawings in images/<group>/.
+function(orrin_image_group group)
+  cmake_parse_arguments(G "" "" "OUTPUTS;ALSO" ${ARGN})
+  file(GLOB drawings CONFIGURE_DEPENDS RELATIVE ${ASSET_SRC} ${ASSET_SRC}/images/${group}/*.svg)
+  foreach(other ${G_ALSO})
+    file(GLOB more CONFIGURE_DEPENDS RELATIVE ${ASSET_SRC} ${ASSET_SRC}/images/${other}/*.svg)
+    list(APPEND drawings ${more})
+  endforeach()
+  list(TRANSFORM G_OUTPUTS PREPEND images/)
+  orrin_bake_job("pictures: ${group}" ARGS images ${group} ${ASSET_SRC} ${RUNTIME}
+    OUTPUTS ${G_OUTPUTS} SOURCES ${drawings})
+endfunction()
+
+orrin_image_group(animals OUTPUTS animals.png block.png crate.png)
