@@ -1,0 +1,87 @@
+#include "audio/ModuleStream.h"
+
+#include <xmp.h>
+
+#include <algorithm>
+
+namespace Kalder {
+
+std::unique_ptr<ModuleStream> ModuleStream::Load(const std::string& path, int rate, std::string& error) {
+    xmp_context ctx = xmp_create_context();
+    if (!ctx) {
+        error = "no memory for a module player";
+        return nullptr;
+    }
+    if (xmp_load_module(ctx, path.c_str()) != 0) {
+        error = "not a module libxmp can read";
+        xmp_free_context(ctx);
+        return nullptr;
+    }
+    if (xmp_start_player(ctx, std::clamp(rate, 8000, 48000), 0) != 0) {
+        error = "module player could not start";
+        xmp_release_module(ctx);
+        xmp_free_context(ctx);
+        return nullptr;
+    }
+    return std::unique_ptr<ModuleStream>(new ModuleStream(ctx));
+}
+
+ModuleStream::~ModuleStream() {
+    auto ctx = static_cast<xmp_context>(context_);
+    xmp_end_player(ctx);
+    xmp_release_module(ctx);
+    xmp_free_context(ctx);
+}
+
+void ModuleStream::Restart(int order) {
+    auto ctx = static_cast<xmp_context>(context_);
+    xmp_restart_module(ctx);
+    if (order > 0) xmp_set_position(ctx, order);
+    pending_ = nullptr;
+    pendingFrames_ = 0;
+    loopBase_ = -1;
+    ended_ = false;
+}
+
+void ModuleStream::JumpTo(int order) {
+    if (order >= 0) xmp_set_position(static_cast<xmp_context>(context_), order);
+}
+
+bool ModuleStream::Mix(float* accum, int frames, float gainLeft, float gainRight, bool once) {
+    auto ctx = static_cast<xmp_context>(context_);
+    int emptyFrames = 0;
+    while (frames > 0 && !ended_) {
+        if (pendingFrames_ == 0) {
+            if (xmp_play_frame(ctx) != 0) {
+                ended_ = true;
+                break;
+            }
+            xmp_frame_info info;
+            xmp_get_frame_info(ctx, &info);
+            if (loopBase_ < 0) loopBase_ = info.loop_count;
+            if (once && info.loop_count > loopBase_) {
+                ended_ = true;
+                break;
+            }
+            pending_ = static_cast<const int16_t*>(info.buffer);
+            pendingFrames_ = info.buffer_size / 4;
+            if (pendingFrames_ == 0) {
+                // A player that keeps rendering nothing has nothing more to give.
+                if (++emptyFrames > 64) ended_ = true;
+                continue;
+            }
+        }
+        int n = std::min(frames, pendingFrames_);
+        for (int i = 0; i < n; ++i) {
+            accum[i * 2] += float(pending_[i * 2]) * gainLeft;
+            accum[i * 2 + 1] += float(pending_[i * 2 + 1]) * gainRight;
+        }
+        accum += n * 2;
+        pending_ += n * 2;
+        pendingFrames_ -= n;
+        frames -= n;
+    }
+    return !ended_;
+}
+
+} // namespace Kalder

@@ -1,0 +1,28 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "audio/SoundData.h"
+
+namespace Kalder {
+
+// The source a decode cache was made from: its name as given and its last-write time in
+// 100-nanosecond units since 1601, as stored in the cache's "dep " chunk.
+struct WaveDependency {
+    std::string name;
+    uint64_t time = 0;
+};
+
+// Reads a RIFF/WAVE image: PCM only, with 16-byte "fmt " chunks, 1 or 2 channels of 8 or 16 bits.
+// Chunks follow each other with no padding. Any "dep " chunks are returned for the caller to
+// check. False with a one-line reason for anything else, including truncated files.
+bool ParseWave(const uint8_t* data, size_t size, SoundData& sound, std::vector<WaveDependency>& deps,
+               std::string& error);
+
+// Writes a sound as a WAVE image with a 16-byte format chunk, and the "dep " chunk right after it
+// when `dep` is given. The RIFF size does not count the "dep " chunk.
+std::vector<uint8_t> BuildWave(const SoundData& sound, const WaveDependency* dep);
+
+} // namespace Kalder
