@@ -1,0 +1,198 @@
+#include "graphics/BlitKernels.h"
+
+#include <cstring>
+
+#if defined(__SSE4_1__)
+#include <smmintrin.h>
+#define ORRIN_KERNELS_SSE 1
+#endif
+
+namespace Kalder::kernels {
+
+namespace {
+bool gSimd = true;
+
+inline uint32_t Lane(uint32_t p, int i) { return (p >> (8 * i)) & 0xFF; }
+
+// ---- Byte-wise scalar forms -------------------------------------------------------------------
+
+void BlendNativeScalar(uint32_t* d, const uint32_t* n, int count) {
+    for (int i = 0; i < count; ++i) {
+        const uint32_t k = 256 - (n[i] >> 24);
+        uint32_t out = 0;
+        for (int c = 0; c < 3; ++c) out |= ((Lane(d[i], c) * k + 127) >> 8) << (8 * c);
+        d[i] = out + n[i];
+    }
+}
+
+void TintNativeScalar(uint32_t* d, const uint32_t* n, int count, uint32_t tint, uint32_t ca) {
+    for (int i = 0; i < count; ++i) {
+        const uint32_t k = 256 - (n[i] >> 24) * ca / 255;
+        uint32_t out = 0;
+        for (int c = 0; c < 3; ++c)
+            out |= (((Lane(n[i], c) * Lane(tint, c) + Lane(d[i], c) * k) >> 8) & 0xFF) << (8 * c);
+        d[i] = out;
+    }
+}
+
+void TintOpaqueScalar(uint32_t* d, const uint32_t* n, int count, uint32_t tint) {
+    for (int i = 0; i < count; ++i) {
+        uint32_t out = 0;
+        for (int c = 0; c < 3; ++c) out |= ((Lane(n[i], c) * Lane(tint, c)) >> 8) << (8 * c);
+        d[i] = out;
+    }
+}
+
+void FillBlendScalar(uint32_t* d, int count, uint32_t p, uint32_t inv) {
+    for (int i = 0; i < count; ++i) {
+        uint32_t out = 0;
+        for (int c = 0; c < 3; ++c) out |= ((Lane(d[i], c) * inv + 127) >> 8) << (8 * c);
+        d[i] = p + out;
+    }
+}
+
+#if ORRIN_KERNELS_SSE
+// ---- SSE4.1 forms: four pixels at a time, channels widened to 16-bit lanes ----------------------
+
+inline __m128i Load(const uint32_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
+inline void Store(uint32_t* p, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
+
+// Per-pixel 32-bit factors spread over the four 16-bit lanes of each pixel: low two pixels, high two.
+inline void Spread(__m128i k32, __m128i& lo, __m128i& hi) {
+    const __m128i k16 = _mm_or_si128(k32, _mm_slli_epi32(k32, 16));
+    lo = _mm_shuffle_epi32(k16, _MM_SHUFFLE(1, 1, 0, 0));
+    hi = _mm_shuffle_epi32(k16, _MM_SHUFFLE(3, 3, 2, 2));
+}
+
+const __m128i kRgbMask = _mm_set1_epi32(0x00FFFFFF);
+
+void BlendNativeSse(uint32_t* d, const uint32_t* n, int count) {
+    const __m128i zero = _mm_setzero_si128(), k256 = _mm_set1_epi32(256), r127 = _mm_set1_epi16(127);
+    int i = 0;
+    for (; i + 4 <= count; i += 4) {
+        const __m128i D = Load(d + i), N = Load(n + i);
+        __m128i klo, khi;
+        Spread(_mm_sub_epi32(k256, _mm_srli_epi32(N, 24)), klo, khi);
+        __m128i lo = _mm_unpacklo_epi8(D, zero), hi = _mm_unpackhi_epi8(D, zero);
+        lo = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(lo, klo), r127), 8);
+        hi = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(hi, khi), r127), 8);
+        const __m128i blended = _mm_and_si128(_mm_packus_epi16(lo, hi), kRgbMask);
+        Store(d + i, _mm_add_epi32(blended, N));
+    }
+    BlendNativeScalar(d + i, n + i, count - i);
+}
+
+void TintNativeSse(uint32_t* d, const uint32_t* n, int count, uint32_t tint, uint32_t ca) {
+    const __m128i zero = _mm_setzero_si128(), k256 = _mm_set1_epi32(256), one = _mm_set1_epi32(1);
+    const __m128i caV = _mm_set1_epi32(int(ca));
+    const __m128i t = _mm_unpacklo_epi8(_mm_set1_epi32(int(tint)), zero);
+    int i = 0;
+    for (; i + 4 <= count; i += 4) {
+        const __m128i D = Load(d + i), N = Load(n + i);
+        // a' = sa * ca / 255, exactly, as (x + 1 + (x >> 8)) >> 8 for x <= 65025.
+        const __m128i x = _mm_mullo_epi32(_mm_srli_epi32(N, 24), caV);
+        const __m128i a = _mm_srli_epi32(_mm_add_epi32(_mm_add_epi32(x, one), _mm_srli_epi32(x, 8)), 8);
+        __m128i klo, khi;
+        Spread(_mm_sub_epi32(k256, a), klo, khi);
+        __m128i lo = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(N, zero), t),
+                                   _mm_mullo_epi16(_mm_unpacklo_epi8(D, zero), klo));
+        __m128i hi = _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(N, zero), t),
+                                   _mm_mullo_epi16(_mm_unpackhi_epi8(D, zero), khi));
+        lo = _mm_srli_epi16(lo, 8);
+        hi = _mm_srli_epi16(hi, 8);
+        Store(d + i, _mm_and_si128(_mm_packus_epi16(lo, hi), kRgbMask));
+    }
+    TintNativeScalar(d + i, n + i, count - i, tint, ca);
+}
+
+void TintOpaqueSse(uint32_t* d, const uint32_t* n, int count, uint32_t tint) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i t = _mm_unpacklo_epi8(_mm_set1_epi32(int(tint)), zero);
+    int i = 0;
+    for (; i + 4 <= count; i += 4) {
+        const __m128i N = Load(n + i);
+        const __m128i lo = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(N, zero), t), 8);
+        const __m128i hi = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(N, zero), t), 8);
+        Store(d + i, _mm_and_si128(_mm_packus_epi16(lo, hi), kRgbMask));
+    }
+    TintOpaqueScalar(d + i, n + i, count - i, tint);
+}
+
+void FillBlendSse(uint32_t* d, int count, uint32_t p, uint32_t inv) {
+    const __m128i zero = _mm_setzero_si128(), r127 = _mm_set1_epi16(127);
+    const __m128i k = _mm_set1_epi16(short(inv)), P = _mm_set1_epi32(int(p));
+    int i = 0;
+    for (; i + 4 <= count; i += 4) {
+        const __m128i D = Load(d + i);
+        const __m128i lo = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(D, zero), k), r127), 8);
+        const __m128i hi = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(D, zero), k), r127), 8);
+        Store(d + i, _mm_add_epi32(P, _mm_and_si128(_mm_packus_epi16(lo, hi), kRgbMask)));
+    }
+    FillBlendScalar(d + i, count - i, p, inv);
+}
+
+void KeyedCopySse(uint32_t* d, const uint32_t* s, int count, uint32_t key) {
+    const __m128i K = _mm_set1_epi32(int(key));
+    int i = 0;
+    for (; i + 4 <= count; i += 4) {
+        const __m128i S = Load(s + i);
+        Store(d + i, _mm_blendv_epi8(S, Load(d + i), _mm_cmpeq_epi32(S, K)));
+    }
+    for (; i < count; ++i)
+        if (s[i] != key) d[i] = s[i];
+}
+
+void CopyVisibleSse(uint32_t* d, const uint32_t* n, int count) {
+    const __m128i zero = _mm_setzero_si128();
+    int i = 0;
+    for (; i + 4 <= count; i += 4) {
+        const __m128i N = Load(n + i);
+        const __m128i hidden = _mm_cmpeq_epi32(_mm_srli_epi32(N, 24), zero);
+        Store(d + i, _mm_blendv_epi8(N, Load(d + i), hidden));
+    }
+    for (; i < count; ++i)
+        if (n[i] >> 24) d[i] = n[i];
+}
+#endif
+} // namespace
+
+bool SetSimdEnabled(bool enabled) {
+    gSimd = enabled;
+#if ORRIN_KERNELS_SSE
+    return true;
+#else
+    return false;
+#endif
+}
+
+#if ORRIN_KERNELS_SSE
+#define ORRIN_DISPATCH(simd, scalar) \
+    if (gSimd) {                     \
+        simd;                        \
+        return;                      \
+    }                                \
+    scalar
+#else
+#define ORRIN_DISPATCH(simd, scalar) scalar
+#endif
+
+void BlendNative(uint32_t* d, const uint32_t* n, int count) {
+    ORRIN_DISPATCH(BlendNativeSse(d, n, count), BlendNativeScalar(d, n, count));
+}
+void TintNative(uint32_t* d, const uint32_t* n, int count, uint32_t tint, uint32_t ca) {
+    ORRIN_DISPATCH(TintNativeSse(d, n, count, tint, ca), TintNativeScalar(d, n, count, tint, ca));
+}
+void TintOpaque(uint32_t* d, const uint32_t* n, int count, uint32_t tint) {
+    ORRIN_DISPATCH(TintOpaqueSse(d, n, count, tint), TintOpaqueScalar(d, n, count, tint));
+}
+void FillBlend(uint32_t* d, int count, uint32_t p, uint32_t inv) {
+    ORRIN_DISPATCH(FillBlendSse(d, count, p, inv), FillBlendScalar(d, count, p, inv));
+}
+void KeyedCopy(uint32_t* d, const uint32_t* s, int count, uint32_t key) {
+    ORRIN_DISPATCH(KeyedCopySse(d, s, count, key), for (int i = 0; i < count; ++i) if (s[i] != key) d[i] = s[i]);
+}
+void CopyVisible(uint32_t* d, const uint32_t* n, int count) {
+    ORRIN_DISPATCH(CopyVisibleSse(d, n, count), for (int i = 0; i < count; ++i) if (n[i] >> 24) d[i] = n[i]);
+}
+
+} // namespace Kalder::kernels

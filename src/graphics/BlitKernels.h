@@ -1,0 +1,27 @@
+#pragma once
+#include <cstdint>
+
+// Row kernels of the display blitters for 32-bit formats whose three channels are whole bytes below an
+// unused top byte (the usual XRGB layouts). For those masks the blitters' per-channel integer rules
+// reduce to byte-wise ones, which these compute, with SSE4.1 where the compiler has it; the results
+// are the same integers as the general mask-and-shift rules (the tests hold them to that).
+namespace Kalder::kernels {
+
+// d = ((d & M) x (256 - sa) + H) >> 8 & M per channel, plus the premultiplied native value n.
+void BlendNative(uint32_t* d, const uint32_t* n, int count);
+// Tinted partial pixels: a' = sa x ca / 255; per channel ((n & M) x c' + (d & M) x (256 - a')) >> 8 & M.
+// tint holds c' in the byte lane of its channel and 0 in the top lane.
+void TintNative(uint32_t* d, const uint32_t* n, int count, uint32_t tint, uint32_t ca);
+// Tinted opaque pixels at full colour alpha: per channel ((n & M) x c') >> 8 & M.
+void TintOpaque(uint32_t* d, const uint32_t* n, int count, uint32_t tint);
+// Translucent fill: d = p + per channel ((d & M) x inv + H) >> 8 & M.
+void FillBlend(uint32_t* d, int count, uint32_t p, uint32_t inv);
+// Copies the source pixels that differ from the colour key.
+void KeyedCopy(uint32_t* d, const uint32_t* s, int count, uint32_t key);
+// Copies the native values whose alpha byte is not zero.
+void CopyVisible(uint32_t* d, const uint32_t* n, int count);
+
+// Switches the SSE paths off (tests compare both ways); returns whether SIMD is compiled in.
+bool SetSimdEnabled(bool enabled);
+
+} // namespace Kalder::kernels
