@@ -126,9 +126,9 @@ void BakeFont(const std::string& specPath, const std::string& dataDir) {
         cell.x = x;
         cell.y = y;
         x += cell.w;
-        int top = s.ascent - g.top - pad, bottom = s.ascent - g.top + g.height + pad;
+        int top = s.ascent - g.top, bottom = s.ascent - g.top + g.height;
         if (g.width > 0 && (top < 0 || bottom > s.height))
-            std::cerr << specPath << ": glyph " << c << " reaches outside its cell (" << top << ".." << bottom
+            std::cerr << specPath << ": glyph " << c << " has ink outside its cell (" << top << ".." << bottom
                       << " of " << s.height << ")\n";
         cells.push_back(cell);
         glyphs.push_back(std::move(g));

@@ -104,7 +104,7 @@ void ReadPairSubtable(const Reader& r, size_t at, std::map<std::pair<unsigned, u
 std::map<std::pair<unsigned, unsigned>, int> ReadGposPairKerning(const std::vector<uint8_t>& gpos) {
     std::map<std::pair<unsigned, unsigned>, int> pairs;
     Reader r{gpos};
-    size_t featureList = r.U16(4), lookupList = r.U16(8);
+    size_t featureList = r.U16(6), lookupList = r.U16(8);
     std::set<unsigned> lookups;
     unsigned featureCount = r.U16(featureList);
     for (unsigned i = 0; i < featureCount; ++i) {

@@ -5,5 +5,4 @@
 namespace Kalder {
 void BakeSounds(const std::vector<std::string>&, const BakePaths&) { throw std::runtime_error("sounds: not yet"); }
 void BakeSong(const std::string&, const BakePaths&) { throw std::runtime_error("songs: not yet"); }
-void BakeContactSheet(const BakePaths&, const std::string&) { throw std::runtime_error("contact: not yet"); }
 }  // namespace Kalder

@@ -12,3 +12,5 @@ function(orrin_image_group group)
 endfunction()
 
 orrin_image_group(animals OUTPUTS animals.png block.png crate.png)
+orrin_image_group(ui OUTPUTS dialog.png dbutton.png buttonback.png editbox.png slider.png sliderankh.png
+  checked.png titlebar.png quittext.png optionstext.png tallowlogo.png tallowurl.png sponsor1.png)

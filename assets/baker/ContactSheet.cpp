@@ -1,0 +1,319 @@
+#include "Jobs.h"
+
+#include "Canvas.h"
+#include "ImageWriter.h"
+#include "Label.h"
+
+#include <jpeglib.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <stdexcept>
+
+namespace Kalder {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+Canvas LoadPng(const std::string& path) {
+    cairo_surface_t* s = cairo_image_surface_create_from_png(path.c_str());
+    if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(s);
+        throw std::runtime_error("cannot read " + path);
+    }
+    Canvas c(cairo_image_surface_get_width(s), cairo_image_surface_get_height(s));
+    cairo_t* cr = c.NewContext();
+    cairo_set_source_surface(cr, s, 0, 0);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    cairo_surface_destroy(s);
+    return c;
+}
+
+Canvas LoadJpeg(const std::string& path) {
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) throw std::runtime_error("cannot read " + path);
+    jpeg_decompress_struct cinfo;
+    jpeg_error_mgr jerr;
+    cinfo.err = jpeg_std_error(&jerr);
+    jpeg_create_decompress(&cinfo);
+    jpeg_stdio_src(&cinfo, f);
+    jpeg_read_header(&cinfo, TRUE);
+    cinfo.out_color_space = JCS_RGB;
+    jpeg_start_decompress(&cinfo);
+    int w = int(cinfo.output_width), h = int(cinfo.output_height);
+    std::vector<uint8_t> rgba(size_t(w) * h * 4);
+    std::vector<uint8_t> row(size_t(w) * 3);
+    while (cinfo.output_scanline < cinfo.output_height) {
+        int y = int(cinfo.output_scanline);
+        JSAMPROW rows[1] = {row.data()};
+        jpeg_read_scanlines(&cinfo, rows, 1);
+        for (int x = 0; x < w; ++x) {
+            for (int c = 0; c < 3; ++c) rgba[(size_t(y) * w + x) * 4 + c] = row[size_t(x) * 3 + c];
+            rgba[(size_t(y) * w + x) * 4 + 3] = 255;
+        }
+    }
+    jpeg_finish_decompress(&cinfo);
+    jpeg_destroy_decompress(&cinfo);
+    std::fclose(f);
+    Canvas c(w, h);
+    c.FromRgba(rgba);
+    return c;
+}
+
+// Loads a picture the way the game does: name.jpg or name.png, with _name's red as alpha.
+Canvas LoadPicture(const fs::path& folder, const std::string& name) {
+    Canvas c = fs::exists(folder / (name + ".jpg")) ? LoadJpeg((folder / (name + ".jpg")).string())
+                                                     : LoadPng((folder / (name + ".png")).string());
+    fs::path companion = folder / ("_" + name + ".png");
+    if (fs::exists(companion)) {
+        Canvas a = LoadPng(companion.string());
+        if (a.Width() == c.Width() && a.Height() == c.Height()) {
+            std::vector<uint8_t> px = c.ToRgba(), ap = a.ToRgba();
+            for (size_t i = 0; i < px.size(); i += 4) px[i + 3] = ap[i];
+            c.FromRgba(px);
+        }
+    }
+    return c;
+}
+
+void Checker(Canvas& c, double x, double y, double w, double h) {
+    cairo_t* cr = c.NewContext();
+    cairo_rectangle(cr, x, y, w, h);
+    cairo_clip(cr);
+    for (int yy = 0; yy * 8 < h; ++yy)
+        for (int xx = 0; xx * 8 < w; ++xx) {
+            double v = ((xx + yy) % 2) ? 0.62 : 0.78;
+            cairo_set_source_rgb(cr, v, v, v + 0.04);
+            cairo_rectangle(cr, x + xx * 8, y + yy * 8, 8, 8);
+            cairo_fill(cr);
+        }
+    cairo_destroy(cr);
+}
+
+// Just enough of the descriptor language to read back what the font baker writes, so the
+// sample lines are drawn from the baked sheets and numbers, not from the face again.
+struct BakedFont {
+    struct Glyph {
+        int x = 0, y = 0, w = 0, h = 0, offset = 0, width = 0;
+    };
+    int ascent = 0;
+    std::map<std::string, Canvas> layers;  // MAIN, OUTLINE
+    Glyph glyphs[256];
+    std::map<std::pair<int, int>, int> kerning;
+};
+
+std::vector<std::string> Tokens(const std::string& list) {
+    std::vector<std::string> out;
+    std::string cur;
+    bool inQuote = false;
+    char q = 0;
+    for (char ch : list) {
+        if (inQuote) {
+            if (ch == q) {
+                inQuote = false;
+                out.push_back(cur);
+                cur.clear();
+            } else {
+                cur += ch;
+            }
+        } else if (ch == '"' || ch == '\'') {
+            inQuote = true;
+            q = ch;
+        } else if (ch == '(' || ch == ')' || ch == ' ') {
+            if (!cur.empty()) out.push_back(cur);
+            cur.clear();
+        } else {
+            cur += ch;
+        }
+    }
+    if (!cur.empty()) out.push_back(cur);
+    return out;
+}
+
+BakedFont ReadBakedFont(const fs::path& descriptor) {
+    BakedFont font;
+    std::ifstream in(descriptor, std::ios::binary);
+    std::string line;
+    std::map<std::string, std::vector<std::string>> chars;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        std::istringstream words(line);
+        std::string cmd, a, b;
+        words >> cmd >> a;
+        std::string rest;
+        std::getline(words, rest);
+        if (!rest.empty() && rest.back() == ';') rest.pop_back();
+        if (!a.empty() && a.back() == ';') a.pop_back();
+        if (cmd == "Define" && a != "BSL") {
+            chars[a] = Tokens(rest);
+            for (auto& t : chars[a])
+                if (t == "BSL") t = "\\";
+        } else if (cmd == "LayerSetImage") {
+            std::string file = Tokens(rest).at(0);
+            std::string layer = a == "Main" ? "MAIN" : "OUTLINE";
+            font.layers.emplace(layer, LoadPicture(descriptor.parent_path(), fs::path(file).stem().string()));
+        } else if (cmd == "LayerSetAscent") {
+            font.ascent = std::stoi(rest);
+        } else if (cmd == "CreateHorzSpanRectList") {
+            std::vector<std::string> t = Tokens(rest);
+            int x = std::stoi(t[0]), y = std::stoi(t[1]), h = std::stoi(t[3]);
+            std::string row = a.substr(0, a.size() - 5);  // RowNCells -> RowN
+            const auto& cs = chars[row + "Chars"];
+            for (size_t i = 4; i < t.size() && i - 4 < cs.size(); ++i) {
+                auto& g = font.glyphs[uint8_t(cs[i - 4][0])];
+                g.x = x;
+                g.y = y;
+                g.w = std::stoi(t[i]);
+                g.h = h;
+                x += g.w;
+            }
+        } else if ((cmd == "LayerSetCharWidths" || cmd == "LayerSetCharOffsets") && a == "Main") {
+            std::istringstream r(rest);
+            std::string name;
+            r >> name;
+            std::string values;
+            std::getline(r, values);
+            std::vector<std::string> t = Tokens(values);
+            const auto& cs = chars[name];
+            bool widths = cmd == "LayerSetCharWidths";
+            for (size_t i = 0; i < cs.size(); ++i) {
+                auto& g = font.glyphs[uint8_t(cs[i][0])];
+                if (widths) g.width = std::stoi(t.at(i));
+                else g.offset = std::stoi(t.at(i * 2));
+            }
+        } else if (cmd == "LayerSetKerningPairs") {
+            std::string all = a + rest;
+            size_t split = all.find(") (");
+            std::vector<std::string> pairs = Tokens(all.substr(0, split + 1)), values = Tokens(all.substr(split + 2));
+            for (size_t i = 0; i < pairs.size() && i < values.size(); ++i)
+                font.kerning[{uint8_t(pairs[i][0]), uint8_t(pairs[i][1])}] = std::stoi(values[i]);
+        }
+    }
+    return font;
+}
+
+// Draws a string the way the image font does: every outline glyph under every fill glyph.
+void DrawSample(Canvas& dst, const BakedFont& font, const std::string& text, int x, int baseline, Rgba colour) {
+    cairo_t* cr = dst.NewContext();
+    for (const char* layer : {"OUTLINE", "MAIN"}) {
+        auto it = font.layers.find(layer);
+        if (it == font.layers.end()) continue;
+        bool outline = std::string(layer) == "OUTLINE";
+        Canvas tinted(it->second.Width(), it->second.Height());
+        tinted.Blit(it->second, 0, 0, it->second.Width(), it->second.Height(), 0, 0);
+        tinted.Tint(outline ? Rgba{colour.r * 0.1, colour.g * 0.08, colour.b * 0.06, colour.a} : colour);
+        int pen = x;
+        for (size_t i = 0; i < text.size(); ++i) {
+            const auto& g = font.glyphs[uint8_t(text[i])];
+            int gx = pen + g.offset, gy = baseline - font.ascent;
+            cairo_save(cr);
+            cairo_rectangle(cr, gx, gy, g.w, g.h);
+            cairo_clip(cr);
+            cairo_set_source_surface(cr, tinted.Surface(), gx - g.x, gy - g.y);
+            cairo_paint(cr);
+            cairo_restore(cr);
+            pen += g.width;
+            if (i + 1 < text.size()) {
+                auto k = font.kerning.find({uint8_t(text[i]), uint8_t(text[i + 1])});
+                if (k != font.kerning.end()) pen += k->second;
+            }
+        }
+    }
+    cairo_destroy(cr);
+}
+
+}  // namespace
+
+void BakeContactSheet(const BakePaths& paths, const std::string& outPath) {
+    fs::path images = fs::path(paths.runtime) / "images";
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(images)) {
+        std::string stem = e.path().stem().string();
+        if (stem[0] == '_') continue;
+        names.push_back(stem);
+    }
+    std::sort(names.begin(), names.end());
+    names.erase(std::unique(names.begin(), names.end()), names.end());
+
+    const int sheetWidth = 1700, gap = 14, labelH = 16;
+    // Lay out: wide pictures get their own row, small ones flow left to right.
+    struct Tile {
+        std::string name;
+        Canvas picture;
+        double scale;
+        int x, y;
+    };
+    std::vector<Tile> tiles;
+    int x = gap, y = gap, rowH = 0;
+    for (const std::string& name : names) {
+        Canvas pic = LoadPicture(images, name);
+        double scale = 1.0;
+        if (pic.Width() > sheetWidth - 2 * gap) scale = double(sheetWidth - 2 * gap) / pic.Width();
+        if (pic.Width() <= 60 && pic.Height() <= 60) scale = 2.0;  // small pieces doubled to be seen
+        int w = int(std::ceil(pic.Width() * scale)), h = int(std::ceil(pic.Height() * scale));
+        if (x + w > sheetWidth - gap) {
+            x = gap;
+            y += rowH + labelH + gap;
+            rowH = 0;
+        }
+        tiles.push_back({name, std::move(pic), scale, x, y});
+        x += std::max(w, 80) + gap;
+        rowH = std::max(rowH, h);
+    }
+    y += rowH + labelH + gap * 2;
+
+    fs::path data = fs::path(paths.runtime) / "data";
+    std::vector<fs::path> fonts;
+    for (const auto& e : fs::directory_iterator(data))
+        if (e.path().extension() == ".txt") fonts.push_back(e.path());
+    std::sort(fonts.begin(), fonts.end());
+    int fontsTop = y;
+    int fontBlock = 150;
+    Canvas sheet(sheetWidth, fontsTop + int(fonts.size()) * fontBlock + gap);
+    sheet.Fill(Rgba::Hex(0x30343c));
+
+    LabelStyle caption;
+    caption.size = 11;
+    caption.top = caption.bottom = Rgba::Hex(0xe8e8e8);
+    for (Tile& t : tiles) {
+        int w = int(std::ceil(t.picture.Width() * t.scale)), h = int(std::ceil(t.picture.Height() * t.scale));
+        Checker(sheet, t.x, t.y, w, h);
+        cairo_t* cr = sheet.NewContext();
+        cairo_translate(cr, t.x, t.y);
+        cairo_scale(cr, t.scale, t.scale);
+        cairo_set_source_surface(cr, t.picture.Surface(), 0, 0);
+        cairo_pattern_set_filter(cairo_get_source(cr), t.scale > 1 ? CAIRO_FILTER_NEAREST : CAIRO_FILTER_GOOD);
+        cairo_paint(cr);
+        cairo_destroy(cr);
+        std::string label = t.name + " " + std::to_string(t.picture.Width()) + "x" + std::to_string(t.picture.Height());
+        DrawLabel(sheet, label, caption, t.x, t.y + h + 12, false);
+    }
+
+    const std::string sample = "Orrin's Ark: 1,234,567 pts! Quick brown fox - AV To Wa";
+    const std::string latin = "Caf\xe9 Zo\xeb \xc5sa M\xfcller \xd1o\xf1o";
+    int fy = fontsTop;
+    for (const fs::path& f : fonts) {
+        BakedFont font = ReadBakedFont(f);
+        sheet.FillRect(gap, fy, sheetWidth / 2.0 - gap, fontBlock - 8, Rgba::Hex(0xf3e2bb));
+        sheet.FillRect(sheetWidth / 2.0, fy, sheetWidth / 2.0 - gap, fontBlock - 8, Rgba::Hex(0x1d3050));
+        DrawLabel(sheet, f.filename().string(), caption, gap + 4, fy + 12, false);
+        int base = fy + 16 + font.ascent;
+        DrawSample(sheet, font, sample, gap + 8, base, Rgba::Hex(0x000000));
+        DrawSample(sheet, font, sample, sheetWidth / 2 + 8, base, Rgba::Hex(0xffffff));
+        int base2 = base + std::min(60, font.ascent + 14);
+        DrawSample(sheet, font, latin, gap + 8, base2, Rgba::Hex(0xa42c00));
+        DrawSample(sheet, font, "Combo X4  +250  ELEPHANT WRANGLER", sheetWidth / 2 + 8, base2, Rgba::Hex(0xffbf22));
+        fy += fontBlock;
+    }
+    ImageWriter::WritePng(outPath, sheet);
+}
+
+}  // namespace Kalder
