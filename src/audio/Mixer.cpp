@@ -211,7 +211,7 @@ void Mixer::MixVoice(int voice, float* acc, int frames) {
     const VoiceRequest& r = s.request;
     bool more = true;
     if (r.module) {
-        more = r.module->Mix(acc, frames, r.gainLeft, r.gainRight, r.looping);
+        more = r.module->Mix(acc, frames, r.gainLeft, r.gainRight, !r.looping);
     } else if (r.sound) {
         const SoundData& d = *r.sound;
         if (d.bits == 16)

@@ -35,8 +35,10 @@ ModuleStream::~ModuleStream() {
 
 void ModuleStream::Restart(int order) {
     auto ctx = static_cast<xmp_context>(context_);
+    // Setting the position after the restart also drops a jump the player may have pending at the
+    // song's end, which would otherwise count as one more loop.
     xmp_restart_module(ctx);
-    if (order > 0) xmp_set_position(ctx, order);
+    xmp_set_position(ctx, order > 0 ? order : 0);
     pending_ = nullptr;
     pendingFrames_ = 0;
     loopBase_ = -1;

@@ -16,7 +16,7 @@ public:
     ModuleStream(const ModuleStream&) = delete;
     ModuleStream& operator=(const ModuleStream&) = delete;
 
-    // From the start of the song, then on from pattern order `order` when it is positive.
+    // From the start of pattern order `order` (0 when negative).
     void Restart(int order);
     void JumpTo(int order);
     // Adds `frames` stereo frames, scaled by the gains; false once a song played `once` has ended.

@@ -1,0 +1,172 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "audio/AudioEngine.h"
+#include "audio/AudioFixtures.h"
+#include "audio/MixerMusicInterface.h"
+#include "audio/WaveFile.h"
+
+namespace Kalder {
+namespace {
+
+using test::Constant16;
+using test::Pcm16;
+using test::ScratchDir;
+
+class MusicTest : public ::testing::Test {
+protected:
+    // A song given as its decode cache, so no .ogg is needed.
+    std::string Song(const std::string& name, const SoundData& sound) {
+        test::WriteBytes(dir / ("cached_" + name + ".wav"), BuildWave(sound, nullptr));
+        return dir / name;
+    }
+    std::vector<int16_t> Render(int frames) {
+        std::vector<int16_t> out(size_t(frames) * 2);
+        engine->GetMixer()->Render(out.data(), frames);
+        return out;
+    }
+    int16_t Level() { return Render(1)[0]; }
+    void Updates(int n) {
+        for (int i = 0; i < n; ++i) music.Update();
+    }
+
+    ScratchDir dir;
+    std::shared_ptr<AudioEngine> engine = AudioEngine::Offline(44100);
+    MixerMusicInterface music{engine};
+};
+
+TEST_F(MusicTest, IntroPlaysOnceThenTheLoopRepeats) {
+    const std::string intro = Song("intro", Pcm16({1, 2, 3, 4}));
+    const std::string loop = Song("loop", Pcm16({10, 20, 30}));
+    ASSERT_TRUE(music.LoadSampleWithIntro(0, intro, loop, true));
+    ASSERT_TRUE(music.LoadSampleWithIntro(1, intro, loop, false));
+    music.PlayMusic(0, 0, false);
+    auto out = Render(13);
+    const int16_t expected[] = {1, 2, 3, 4, 10, 20, 30, 10, 20, 30, 10, 20, 30};
+    for (int i = 0; i < 13; ++i) EXPECT_EQ(out[size_t(i) * 2], expected[i]) << i;
+
+    music.StopMusic(0);
+    music.PlayMusic(1, 0, false);  // without repeats: intro and loop once
+    out = Render(9);
+    EXPECT_EQ(out[6 * 2], 30);
+    EXPECT_EQ(out[7 * 2], 0);
+    EXPECT_FALSE(music.IsPlaying(1));
+}
+
+TEST_F(MusicTest, IntroAndLoopMustShareTheirFormat) {
+    const std::string intro = Song("intro", Pcm16({1, 2}, 44100));
+    const std::string loop = Song("loop", Pcm16({1, 2}, 22050));
+    EXPECT_FALSE(music.LoadSampleWithIntro(0, intro, loop, true));
+    EXPECT_FALSE(music.LoadSampleWithIntro(0, intro, dir / "missing", true));
+    music.PlayMusic(0, 0, false);  // unknown ids do nothing
+    EXPECT_FALSE(music.IsPlaying(0));
+}
+
+TEST_F(MusicTest, FadesStepOncePerUpdate) {
+    ASSERT_TRUE(music.LoadSample(2, Song("gameover", Constant16(10000, 64)), true));
+    music.FadeIn(2, -1, 0.004, false);
+    EXPECT_EQ(Level(), 0) << "a song that was never played rises from silence";
+    Updates(125);
+    EXPECT_NEAR(Level(), 5000, 100);
+    Updates(126);
+    EXPECT_EQ(music.SongVolume(2), 1.0);
+    EXPECT_EQ(Level(), 10000);
+
+    music.FadeOut(2, true, 0.004);
+    Updates(249);
+    EXPECT_TRUE(music.IsPlaying(2));
+    Updates(2);
+    EXPECT_FALSE(music.IsPlaying(2)) << "stopped once below silence";
+    EXPECT_EQ(Level(), 0);
+
+    music.PlayMusic(2, 0, false);
+    music.FadeOut(2, false, 0.01);
+    Updates(150);
+    EXPECT_TRUE(music.IsPlaying(2)) << "faded without stopping: plays on silently";
+    EXPECT_EQ(Level(), 0);
+}
+
+TEST_F(MusicTest, FadeInOnAPlayingSongDoesNotRestartIt) {
+    std::vector<int16_t> ramp;
+    for (int i = 0; i < 1000; ++i) ramp.push_back(int16_t(i));
+    ASSERT_TRUE(music.LoadSample(1, Song("menu", Pcm16(ramp)), true));
+    music.PlayMusic(1, 0, false);
+    Render(100);
+    music.FadeIn(1, -1, 0.002, false);
+    EXPECT_EQ(Level(), 100);
+}
+
+TEST_F(MusicTest, VolumeProductIsAppliedInWholePercent) {
+    ASSERT_TRUE(music.LoadSample(0, Song("main", Constant16(10000, 64)), true));
+    music.PlayMusic(0, 0, false);
+    music.SetVolume(0.857);
+    EXPECT_EQ(Level(), 8500);
+    music.SetSongVolume(0, 0.5);
+    EXPECT_EQ(Level(), 4200);  // (int)(0.4285 * 100)
+    music.SetVolume(0);
+    EXPECT_EQ(Level(), 0);
+    music.FadeIn(0, -1, 0.1, false);
+    Updates(1);
+    EXPECT_EQ(Level(), 0) << "each fade step applies the new product";
+    music.SetVolume(1);
+    EXPECT_EQ(Level(), 6000);
+}
+
+TEST_F(MusicTest, PauseKeepsThePlace) {
+    std::vector<int16_t> ramp;
+    for (int i = 0; i < 1000; ++i) ramp.push_back(int16_t(i));
+    ASSERT_TRUE(music.LoadSample(1, Song("menu", Pcm16(ramp)), true));
+    music.PlayMusic(1, 0, false);
+    Render(10);
+    music.PauseMusic(1);
+    EXPECT_EQ(Level(), 0);
+    EXPECT_TRUE(music.IsPlaying(1));
+    music.ResumeMusic(1);
+    EXPECT_EQ(Level(), 10);
+    music.StopAllMusic();
+    EXPECT_FALSE(music.IsPlaying(1));
+}
+
+TEST_F(MusicTest, FirstSongUnderAnIdStays) {
+    ASSERT_TRUE(music.LoadSample(0, Song("a", Constant16(100, 8)), true));
+    EXPECT_TRUE(music.LoadSample(0, Song("b", Constant16(200, 8)), true));
+    music.PlayMusic(0, 0, false);
+    EXPECT_EQ(Level(), 100);
+}
+
+TEST_F(MusicTest, ModulesPlayOnceOrLoop) {
+    const std::string path = dir / "tune.mod";
+    test::WriteBytes(path, test::MakeTinyMod(8));
+    ASSERT_TRUE(music.LoadMusic(5, path));
+    music.PlayMusic(5, 0, true);
+    auto out = Render(4410);
+    int loud = 0;
+    for (int16_t s : out) loud += s != 0;
+    EXPECT_GT(loud, 100) << "the struck note sounds";
+    Render(44100 * 2);
+    EXPECT_FALSE(music.IsPlaying(5)) << "played once";
+
+    music.PlayMusic(5, 0, false);
+    Render(44100 * 2);
+    EXPECT_TRUE(music.IsPlaying(5)) << "loops";
+
+    test::WriteBytes(dir / "junk.mod", std::vector<uint8_t>(64, 7));
+    EXPECT_FALSE(music.LoadMusic(6, dir / "junk.mod"));
+}
+
+TEST(MusicWithoutDevice, LoadsNothingAndIgnoresEverything) {
+    auto engine = AudioEngine::Shared(true);
+    if (engine->GetMixer()) GTEST_SKIP() << "SDL_AUDIODRIVER names a driver";
+    ScratchDir dir;
+    test::WriteBytes(dir / "cached_song.wav", BuildWave(Constant16(1, 8), nullptr));
+    MixerMusicInterface music(engine);
+    EXPECT_FALSE(music.LoadSample(0, dir / "song", true));
+    music.PlayMusic(0, 0, false);
+    music.FadeOutAll(true, 0.004);
+    music.Update();
+    EXPECT_FALSE(music.IsPlaying(0));
+}
+
+} // namespace
+} // namespace Kalder
