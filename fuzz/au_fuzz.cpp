@@ -1,0 +1,14 @@
+// The .au reader on arbitrary bytes.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "audio/AuFile.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    Kalder::SoundData sound;
+    std::string error;
+    if (Kalder::ParseAu(data, size, sound, error) && sound.bytes.size() % size_t(sound.BlockAlign()) != 0)
+        __builtin_trap();
+    return 0;
+}
