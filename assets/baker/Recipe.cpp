@@ -33,8 +33,12 @@ Recipe::Recipe(const std::string& path) : path_(path) {
     int number = 0;
     while (std::getline(in, text)) {
         ++number;
-        size_t hash = text.find('#');
-        if (hash != std::string::npos) text.erase(hash);
+        // "#" starts a comment at the start of a word, so f#4 stays a note.
+        for (size_t i = 0; i < text.size(); ++i)
+            if (text[i] == '#' && (i == 0 || text[i - 1] == ' ' || text[i - 1] == '\t')) {
+                text.erase(i);
+                break;
+            }
         std::istringstream words(text);
         RecipeLine line;
         line.number = number;
