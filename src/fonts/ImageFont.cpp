@@ -1,6 +1,7 @@
 #include "fonts/ImageFont.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 
 #include "fonts/DescriptorText.h"
@@ -37,7 +38,12 @@ int Channel(int c, int mult, int add) {
     return v >= 255 ? 255 : v;
 }
 
-long long Scale(long long v, int s, int p) { return v * s / p; }
+// Descriptor values are not bounded: scale in 128 bits and keep every result within int range, so
+// that no sum along a string can overflow.
+long long Scale(long long v, int s, int p) {
+    const __int128 r = static_cast<__int128>(v) * s / p;
+    return r > INT32_MAX ? INT32_MAX : r < INT32_MIN ? INT32_MIN : static_cast<long long>(r);
+}
 
 } // namespace
 
