@@ -58,11 +58,10 @@ int DDInterface::Init(platform::Window* win, bool isWindowed) {
     drawingSurface = CreateSurface(width, height, false);
     if (!drawingSurface) return RESULT_SURFACE_FAIL;
 
+    initialized = true;
     for (DDImage* image : rebuild)
         if (images.count(image)) image->GenerateDDSurface();
-
     MakeScreenImage(videoOnly);
-    initialized = true;
     return RESULT_OK;
 }
 

@@ -1,0 +1,248 @@
+#include <gtest/gtest.h>
+
+#include <random>
+#include <vector>
+
+#include "graphics/BlitKernels.h"
+#include "graphics/DDImage.h"
+#include "graphics/DDInterface.h"
+#include "graphics/Graphics.h"
+#include "platform/Window.h"
+
+using namespace Kalder;
+
+namespace {
+const platform::PixelFormat k565{16, 0xF800, 0x07E0, 0x001F, 0};
+const platform::PixelFormat kXrgb{32, 0x00FF0000, 0x0000FF00, 0x000000FF, 0};
+
+uint32_t Px(int r, int g, int b, int a = 255) { return Color(r, g, b, a).ToPixel(); }
+
+std::unique_ptr<DDInterface> Display(const platform::PixelFormat& f, int w = 64, int h = 48) {
+    auto dd = std::make_unique<DDInterface>(w, h);
+    dd->SetHeadlessFormat(f);
+    EXPECT_EQ(dd->Init(nullptr, true), RESULT_OK);
+    return dd;
+}
+
+// A window that keeps the last frame it was shown.
+class FakeWindow : public platform::Window {
+public:
+    platform::PixelFormat format = kXrgb;
+    bool open = true, presentOk = true;
+    std::vector<uint8_t> frame;
+    int pitch = 0;
+    bool Open(const std::string&, int, int, bool) override { return true; }
+    bool IsOpen() const override { return open; }
+    void SetTitle(const std::string&) override {}
+    platform::PixelFormat Format() const override { return format; }
+    bool Present(const void* pixels, int pitchBytes) override {
+        pitch = pitchBytes;
+        frame.assign(static_cast<const uint8_t*>(pixels), static_cast<const uint8_t*>(pixels) + pitchBytes * 48);
+        return presentOk;
+    }
+    void PollEvents(std::vector<platform::Event>&) override {}
+    void CaptureMouse(bool) override {}
+    bool PointerInside() const override { return false; }
+    void SetCursor(platform::SystemCursor) override {}
+    void ShowCursor(bool) override {}
+    void Minimize() override {}
+    void ShowAndRaise() override {}
+    bool IsMinimized() const override { return false; }
+};
+} // namespace
+
+TEST(DisplayFormat, Analyses565) {
+    DisplayFormat f(k565);
+    EXPECT_EQ(f.Red().shift, 11);
+    EXPECT_EQ(f.Green().shift, 5);
+    EXPECT_EQ(f.Blue().shift, 0);
+    EXPECT_EQ(f.Red().bits, 5);
+    EXPECT_EQ(f.Green().bits, 6);
+    EXPECT_EQ(f.Blue().bits, 5);
+    ASSERT_EQ(f.Red().saturation.size(), 62u);
+    EXPECT_EQ(f.Red().saturation.back(), 31u);
+    EXPECT_EQ(f.Red().saturation[20], 20u);
+    EXPECT_EQ(f.FromDisplay(0xFFFF), Px(248, 252, 248));
+    EXPECT_EQ(f.ToDisplay(Px(255, 255, 255)), 0xFFFFu);
+    EXPECT_EQ(DisplayFormat(kXrgb).ToDisplay(Px(1, 2, 3)), 0x010203u);
+}
+
+TEST(DDInterface, ResultCodesAndHeadlessRedraw) {
+    DDInterface dd(64, 48);
+    EXPECT_FALSE(dd.Redraw());
+    dd.SetHeadlessFormat({24, 0xFF0000, 0xFF00, 0xFF, 0});
+    EXPECT_EQ(dd.Init(nullptr, true), RESULT_INVALID_COLORDEPTH);
+    EXPECT_STREQ(DDResultName(RESULT_INVALID_COLORDEPTH), "RESULT_INVALID_COLORDEPTH");
+    EXPECT_STREQ(DDResultName(42), "RESULT_UNKNOWN");
+    dd.SetHeadlessFormat(kXrgb);
+    EXPECT_EQ(dd.Init(nullptr, true), RESULT_OK);
+    ASSERT_NE(dd.GetScreenImage(), nullptr);
+    EXPECT_EQ(dd.GetScreenImage()->width, 64);
+    EXPECT_TRUE(dd.Redraw());
+
+    FakeWindow closed;
+    closed.open = false;
+    EXPECT_EQ(dd.Init(&closed, true), RESULT_DD_CREATE_FAIL);
+}
+
+TEST(DDInterface, PresentsTheScreenThroughTheWindow) {
+    FakeWindow win;
+    DDInterface dd(64, 48);
+    ASSERT_EQ(dd.Init(&win, true), RESULT_OK);
+    Graphics g(dd.GetScreenImage());
+    g.SetColor(Color(255, 0, 0));
+    g.FillRect(0, 0, 64, 48);
+    ASSERT_TRUE(dd.Redraw());
+    uint32_t first;
+    std::memcpy(&first, win.frame.data(), 4);
+    EXPECT_EQ(first, 0x00FE0000u); // (H + M x 255) >> 8 & M keeps 254 of 255
+    EXPECT_EQ(win.pitch, 64 * 4);
+    win.presentOk = false;
+    EXPECT_FALSE(dd.Redraw());
+}
+
+TEST(DDImage, ColourKeyAvoidsOpaqueValues) {
+    for (const auto& format : {k565, kXrgb}) {
+        auto dd = Display(format);
+        DDImage img(dd.get());
+        // The first transparent pixel's colour is black, and an opaque black pixel exists.
+        const uint32_t pixels[4] = {Px(0, 0, 0, 0), Px(0, 0, 0), Px(0, 0, 9), Px(255, 255, 255)};
+        img.SetBits(pixels, 4, 1);
+        ASSERT_TRUE(img.GenerateDDSurface());
+        const Surface& s = *img.GetSurface();
+        EXPECT_TRUE(s.hasColorKey);
+        // 565: (0,0,9) is 0x0001, so the smallest free value is 2. XRGB: (0,0,9) is 9, so 1 is free.
+        EXPECT_EQ(s.colorKey, format.bitsPerPixel == 16 ? 2u : 1u);
+        EXPECT_EQ(s.Get(0, 0), s.colorKey);
+        EXPECT_EQ(s.Get(1, 0), 0u);
+    }
+    // The key is compared in the display format: a transparent blue-ish pixel must not match an
+    // opaque red pixel's display value.
+    auto dd = Display(kXrgb);
+    DDImage img(dd.get());
+    const uint32_t pixels[2] = {Px(0, 0, 255, 0), Px(255, 0, 0)}; // raw 0x00FF0000 vs display 0x00FF0000
+    img.SetBits(pixels, 2, 1);
+    ASSERT_TRUE(img.GenerateDDSurface());
+    EXPECT_NE(img.GetSurface()->colorKey, img.GetSurface()->Get(1, 0));
+}
+
+TEST(DDImage, TransparentDestinationsDrawInMemory) {
+    auto dd = Display(kXrgb);
+    DDImage img(dd.get());
+    const uint32_t pixels[2] = {Px(0, 0, 0, 0), Px(10, 10, 10)};
+    img.SetBits(pixels, 2, 1);
+    img.FillRect(Rect(0, 0, 2, 1), Color(200, 100, 50), DRAWMODE_NORMAL);
+    EXPECT_FALSE(img.HasSurface());
+    EXPECT_EQ(img.RawBits()[0], Px(200, 100, 50));
+}
+
+TEST(DDImage, OpaqueDestinationsDrawOnTheSurfaceAndReadBack) {
+    auto dd = Display(k565);
+    DDImage img(dd.get());
+    img.Create(4, 2);
+    img.FillRect(Rect(0, 0, 4, 2), Color(255, 255, 255), 2); // unknown mode: nothing
+    EXPECT_EQ(img.GetSurface()->Get(0, 0), 0u);
+    img.FillRect(Rect(0, 0, 4, 2), Color(255, 255, 255), DRAWMODE_NORMAL);
+    EXPECT_FALSE(img.HasPixels()); // the surface holds the only copy
+    // 565 white fill: red (0x7C00 + 0xF800*255) >> 8 & 0xF800 = 0xF000 ...
+    EXPECT_EQ(img.GetSurface()->Get(0, 0), 0xF000u | 0x07C0u | 0x001Eu);
+    EXPECT_EQ(img.GetBits()[0], Px(240, 248, 240));
+    // Additive fill saturates per channel: 30 + 31 -> 31 (table end), etc.
+    img.FillRect(Rect(0, 0, 1, 1), Color(255, 255, 255), DRAWMODE_ADDITIVE);
+    EXPECT_EQ(img.GetSurface()->Get(0, 0), 0xFFFFu);
+}
+
+TEST(DDImage, FilteredStretchHonoursColourAndMode) {
+    auto dd = Display(kXrgb);
+    DDImage screen(dd.get());
+    screen.Create(8, 8);
+    screen.FillRect(Rect(0, 0, 8, 8), Color(0, 0, 0), DRAWMODE_NORMAL);
+    MemoryImage src;
+    std::vector<uint32_t> flat(16, Px(200, 200, 200));
+    src.SetBits(flat.data(), 4, 4);
+    screen.BltStretched(&src, Rect(0, 0, 8, 8), FRect(0, 0, 4, 4), Color(255, 0, 0), DRAWMODE_ADDITIVE, false);
+    const Color c = Color::FromPixel(screen.GetBits()[4 * 8 + 4]);
+    EXPECT_GT(c.red, 150);
+    EXPECT_EQ(c.green, 0);
+    EXPECT_EQ(c.blue, 0);
+}
+
+TEST(DDImage, ReinitialisationKeepsPixels) {
+    auto dd = Display(kXrgb);
+    DDImage opaque(dd.get()), drawn(dd.get());
+    const uint32_t pixels[2] = {Px(1, 2, 3), Px(200, 100, 0)};
+    opaque.SetBits(pixels, 2, 1);
+    ASSERT_TRUE(opaque.GenerateDDSurface());
+    drawn.Create(2, 1);
+    drawn.FillRect(Rect(0, 0, 2, 1), Color(0, 0, 0), DRAWMODE_NORMAL);
+    drawn.Blt(&opaque, 0, 0, Rect(0, 0, 2, 1), Color::White, DRAWMODE_NORMAL);
+    ASSERT_FALSE(drawn.HasPixels());
+    dd->SetHeadlessFormat(k565);
+    ASSERT_EQ(dd->Init(nullptr, false), RESULT_OK);
+    ASSERT_TRUE(opaque.HasSurface());
+    EXPECT_EQ(opaque.GetSurface()->BitsPerPixel(), 16);
+    EXPECT_EQ(std::vector<uint32_t>(opaque.GetBits(), opaque.GetBits() + 2), std::vector<uint32_t>(pixels, pixels + 2));
+    EXPECT_EQ(drawn.GetBits()[1], Px(200, 100, 0));
+}
+
+TEST(DDImage, AlphaSourcesBlendFromPremultipliedCaches) {
+    auto dd = Display(kXrgb);
+    DDImage dst(dd.get());
+    dst.Create(3, 1);
+    dst.FillRect(Rect(0, 0, 3, 1), Color(0, 0, 0), DRAWMODE_NORMAL);
+    dst.FillRect(Rect(0, 0, 3, 1), Color(100, 100, 100), DRAWMODE_NORMAL);
+    ASSERT_EQ(dst.GetSurface()->Get(0, 0), 0x00646464u);
+    MemoryImage src;
+    const uint32_t pixels[3] = {Px(255, 0, 0), Px(0, 255, 0, 128), Px(9, 9, 9, 0)};
+    src.SetBits(pixels, 3, 1);
+    dst.Blt(&src, 0, 0, Rect(0, 0, 3, 1), Color::White, DRAWMODE_NORMAL);
+    const Surface& s = *dst.GetSurface();
+    EXPECT_EQ(s.Get(0, 0), 0xFFFD0000u); // native of an opaque 255 is 253, alpha on top
+    // partial: per channel (100 x 128 + 127) >> 8 = 50 plus native green 127 -> 126
+    EXPECT_EQ(s.Get(1, 0), 0x80000000u | (50u << 16) | ((50u + 126u) << 8) | 50u);
+    EXPECT_EQ(s.Get(2, 0), 0x00646464u);
+}
+
+TEST(BlitKernels, SimdMatchesScalarExactly) {
+    std::mt19937 rng(7);
+    const int n = 1003;
+    MemoryImage src;
+    std::vector<uint32_t> pixels(n), dest(n);
+    for (auto& p : pixels) p = rng();
+    for (auto& d : dest) d = rng() & 0x00FFFFFF;
+    src.SetBits(pixels.data(), n, 1);
+    const uint32_t* native = src.GetNativeAlphaData(32, 0xFF0000, 0xFF00, 0xFF);
+    auto run = [&](bool simd, int which) {
+        kernels::SetSimdEnabled(simd);
+        std::vector<uint32_t> d = dest;
+        switch (which) {
+        case 0: kernels::BlendNative(d.data(), native, n); break;
+        case 1: kernels::TintNative(d.data(), native, n, 0x00C8327F, 201); break;
+        case 2: kernels::TintOpaque(d.data(), native, n, 0x00FF0180); break;
+        case 3: kernels::FillBlend(d.data(), n, 0x00102030, 57); break;
+        case 4: kernels::KeyedCopy(d.data(), native, n, native[5]); break;
+        case 5: kernels::CopyVisible(d.data(), native, n); break;
+        }
+        return d;
+    };
+    for (int k = 0; k < 6; ++k) EXPECT_EQ(run(true, k), run(false, k)) << k;
+    kernels::SetSimdEnabled(true);
+}
+
+TEST(BlitKernels, FastFormatMatchesTheMaskRules) {
+    // Tinted draws on an XRGB display (the kernel path) against values worked from the 32-bit
+    // coloured rules, which drop the rounding term.
+    auto dd = Display(kXrgb);
+    DDImage dst(dd.get());
+    dst.Create(2, 1);
+    dst.FillRect(Rect(0, 0, 2, 1), Color(100, 100, 100), DRAWMODE_NORMAL); // 100 each
+    MemoryImage src;
+    const uint32_t pixels[2] = {Px(200, 100, 0, 128), Px(200, 100, 0)};
+    src.SetBits(pixels, 2, 1);
+    dst.Blt(&src, 0, 0, Rect(0, 0, 2, 1), Color(255, 128, 0, 255), DRAWMODE_NORMAL);
+    // native red 200*128/256 = 100 -> 99; green 50 -> 49. c' = (255, 128, 0); a' = 128.
+    // red (99*255 + 100*128) >> 8 = 148; green (49*128 + 100*128) >> 8 = 74; blue (0 + 100*128) >> 8 = 50
+    EXPECT_EQ(dst.GetSurface()->Get(0, 0), (148u << 16) | (74u << 8) | 50u);
+    // opaque at full colour alpha: native red 200*255/256=199 -> 198, (198*255)>>8 = 197; green 99 -> 98, (98*128)>>8 = 49
+    EXPECT_EQ(dst.GetSurface()->Get(1, 0), (197u << 16) | (49u << 8));
+}
