@@ -60,12 +60,19 @@ TEST(EditField, TypingReplacesASetTextAndUndoRedoes) {
 
 TEST(EditField, BackspaceRunsAreOneUndoStepAndNothingToDeleteIsNoStep) {
     Field f;
-    f.Type("abcd");
+    f.SetText("abcd");
+    f.Key(kEnd);
     f.Key(kBack);
     f.Key(kBack);
     EXPECT_EQ(f.text, "ab");
     f.KeyChar(26);
     EXPECT_EQ(f.text, "abcd");
+    // Backspacing right after typing continues the typing's undo step.
+    Field t;
+    t.Type("abcd");
+    t.Key(kBack);
+    t.KeyChar(26);
+    EXPECT_EQ(t.text, "");
 
     Field g;
     g.Type("ab");
