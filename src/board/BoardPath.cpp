@@ -1,0 +1,193 @@
+// The clear-path rule, the trail search and hints.
+#include "board/Board.h"
+#include "framework/Random.h"
+
+namespace Kalder {
+
+namespace {
+// Neighbour order of the breadth-first search: left, up, down, right.
+constexpr int kBfsDc[4] = {-1, 0, 0, 1};
+constexpr int kBfsDr[4] = {0, -1, 1, 0};
+// Direction order of the segment search: right, down, left, up.
+constexpr int kSegDc[4] = {1, 0, -1, 0};
+constexpr int kSegDr[4] = {0, 1, 0, -1};
+// Neighbour order of the Puzzle swap tests: right, left, down, up.
+constexpr int kSwapDc[4] = {1, -1, 0, 0};
+constexpr int kSwapDr[4] = {0, 0, 1, -1};
+// Random draws a hint may take before it gives up; only reached if the board changes under it.
+constexpr int kMaxHintDraws = 1000000;
+} // namespace
+
+bool Board::HasClearPath(const Piece* a, const Piece* b) const {
+    if (!a || !b || !InGrid(a->col, a->row)) return false;
+    bool seen[kGridSize][kGridSize] = {};
+    int queue[kGridSize * kGridSize];
+    int head = 0, tail = 0;
+    queue[tail++] = a->col * 9 + a->row;
+    seen[a->col][a->row] = true;
+    while (head < tail) {
+        int c = queue[head] / 9, r = queue[head] % 9;
+        ++head;
+        for (int d = 0; d < 4; ++d) {
+            int nc = c + kBfsDc[d], nr = r + kBfsDr[d];
+            if (!InGrid(nc, nr) || seen[nc][nr]) continue;
+            seen[nc][nr] = true;
+            const Piece* n = grid[size_t(nc)][size_t(nr)].get();
+            if (n == b) return true;
+            if (n->IsFree()) queue[tail++] = nc * 9 + nr;
+        }
+    }
+    return false;
+}
+
+bool Board::Blocks(int col, int row) const {
+    if (state != BoardState::Playing) return false;
+    const Piece* p = grid[size_t(col)][size_t(row)].get();
+    bool solid = p->IsAnimal() || p->kind == Kind::Block || p->kind == Kind::Crate;
+    return solid && !p->rescued && !p->abandoned;
+}
+
+bool Board::SegmentSearch(int x0, int y0, int depth, int cost, int toCol, int toRow,
+                          std::array<Cell, kWaypoints>& work) {
+    bool success = false;
+    for (int d = 0; d < 4; ++d) {
+        int s = 2;
+        for (int cx = x0 + kSegDc[d], cy = y0 + kSegDr[d]; InGrid(cx, cy); cx += kSegDc[d], cy += kSegDr[d], ++s) {
+            if (cx == toCol && cy == toRow) {
+                if (cost + s < bestCost) {
+                    std::copy(work.begin(), work.end(), waypoints.begin());
+                    pathLast = depth;
+                    bestCost = cost + s;
+                }
+                return true;
+            }
+            if (Blocks(cx, cy)) break;
+            if (depth < kWaypoints) {
+                work[size_t(depth)] = {cx, cy};
+                if (cost + s < costGrid[size_t(cx)][size_t(cy)]) {
+                    costGrid[size_t(cx)][size_t(cy)] = cost + s;
+                    if (SegmentSearch(cx, cy, depth + 1, cost + s, toCol, toRow, work)) success = true;
+                }
+            }
+        }
+    }
+    return success;
+}
+
+bool Board::FindTurnPath(int fromCol, int fromRow, int toCol, int toRow) {
+    ResetPathState();
+    for (auto& column : costGrid) column.fill(999999);
+    bestCost = 100000;
+    pathLast = -1;
+    std::array<Cell, kWaypoints> work{};
+    bool found = SegmentSearch(fromCol, fromRow, 0, 0, toCol, toRow, work);
+    return found && pathLast != -1;
+}
+
+bool Board::BuildTrail(int fromCol, int fromRow, int toCol, int toRow) {
+    ResetPathState();
+    FindTurnPath(fromCol, fromRow, toCol, toRow);
+    if (pathLast < 0) return false;
+    waypoints[size_t(pathLast)] = {toCol, toRow};
+    if (!InGrid(toCol, toRow)) return false;
+    int c = fromCol, r = fromRow;
+    int goal = 0;
+    // A route never covers more cells than the grid has; the bound only guards against bad input.
+    for (int steps = 0; steps < 4 * kGridSize * kGridSize; ++steps) {
+        trail.emplace_back(c, r);
+        if (c == toCol && r == toRow) break;
+        if (c == waypoints[size_t(goal)].first && r == waypoints[size_t(goal)].second && goal < pathLast) ++goal;
+        auto [gc, gr] = waypoints[size_t(goal)];
+        if (c != gc)
+            c += c < gc ? 1 : -1;
+        else if (r != gr)
+            r += r < gr ? 1 : -1;
+    }
+    return true;
+}
+
+void Board::ResetPathState() {
+    trail.clear();
+    for (auto& column : grid)
+        for (auto& p : column)
+            if (p) p->targeted = false;
+}
+
+bool Board::HasPartner(const Piece* p, int, int) const {
+    for (auto& column : grid)
+        for (auto& q : column) {
+            if (q->IsLeaving() || q.get() == p || q->kind != p->kind) continue;
+            if (HasClearPath(q.get(), p)) return true;
+        }
+    return false;
+}
+
+bool Board::PuzzleSwapMakesLine(int col, int row, int ncol, int nrow) {
+    std::swap(grid[size_t(col)][size_t(row)], grid[size_t(ncol)][size_t(nrow)]);
+    bool line = LineThrough(col, row);
+    std::swap(grid[size_t(col)][size_t(row)], grid[size_t(ncol)][size_t(nrow)]);
+    return line;
+}
+
+bool Board::AnyMoveLeft() {
+    if (app->gameType == GameType::Puzzle) {
+        for (int c = 0; c < kGridSize; ++c)
+            for (int r = 0; r < kGridSize; ++r)
+                for (int d = 0; d < 4; ++d) {
+                    int nc = c + kSwapDc[d], nr = r + kSwapDr[d];
+                    if (InGrid(nc, nr) && PuzzleSwapMakesLine(c, r, nc, nr)) return true;
+                }
+        return false;
+    }
+    for (int c = 0; c < kGridSize; ++c)
+        for (int r = 0; r < kGridSize; ++r) {
+            const Piece* p = grid[size_t(c)][size_t(r)].get();
+            if (p->IsPlayable() && HasPartner(p, c, r)) return true;
+        }
+    return false;
+}
+
+void Board::ShowHint() {
+    ClearHints();
+    if (!app->showHints || !AnyMoveLeft()) return;
+    if (app->gameType == GameType::Puzzle) {
+        for (int draws = 0; draws < kMaxHintDraws; ++draws) {
+            int c = Random(9);
+            int r = Random(9);
+            for (int d = 0; d < 4; ++d) {
+                int nc = c + kSwapDc[d], nr = r + kSwapDr[d];
+                if (!InGrid(nc, nr) || !PuzzleSwapMakesLine(c, r, nc, nr)) continue;
+                grid[size_t(c)][size_t(r)]->hinted = true;
+                grid[size_t(nc)][size_t(nr)]->hinted = true;
+                draws = kMaxHintDraws;
+                break;
+            }
+        }
+    } else {
+        for (int draws = 0; draws < kMaxHintDraws; ++draws) {
+            int ac, ar, bc, br;
+            if (draws == 0) {
+                ac = Random(9);
+                ar = Random(9);
+                bc = Random(9);
+                br = Random(9);
+            } else {
+                bc = Random(9);
+                br = Random(9);
+                ac = Random(9);
+                ar = Random(9);
+            }
+            Piece* a = grid[size_t(ac)][size_t(ar)].get();
+            Piece* b = grid[size_t(bc)][size_t(br)].get();
+            if (a == b || !a->IsAnimal() || a->kind != b->kind || !HasClearPath(a, b)) continue;
+            a->hinted = true;
+            b->hinted = true;
+            break;
+        }
+        if (CountEmpty() < 2) ShowTip(0);
+    }
+    hintPulse = 250;
+    hintDir = -1;
+}
+
+} // namespace Kalder

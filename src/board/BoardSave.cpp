@@ -1,0 +1,246 @@
+// Saved games: the board's state to and from its slot file.
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "board/Board.h"
+#include "board/SavedGame.h"
+
+namespace Kalder {
+
+namespace {
+
+bool ReadFile(const std::string& path, std::string& out) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    out = ss.str();
+    return !in.bad();
+}
+
+// Writes to a temporary name first so that a failed write never leaves half a saved game behind.
+bool WriteFileAtomically(const std::string& path, const std::string& bytes) {
+    std::error_code ec;
+    std::filesystem::path target(path);
+    if (target.has_parent_path()) std::filesystem::create_directories(target.parent_path(), ec);
+    const std::string temp = path + ".tmp";
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        if (!out) return false;
+        out.write(bytes.data(), std::streamsize(bytes.size()));
+        out.flush();
+        if (!out) {
+            out.close();
+            std::remove(temp.c_str());
+            return false;
+        }
+    }
+    std::filesystem::rename(temp, target, ec);
+    if (ec) {
+        std::remove(temp.c_str());
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+SavedGame Board::Capture() const {
+    SavedGame g;
+    g.randomState = random.Serialize();
+    g.gravity = gravity;
+    g.gameType = app->gameType;
+    g.waterY = waterY;
+    g.state = state;
+    g.tickCounter = updateCount;
+    g.lastThunderTick = lastThunderTick;
+    g.lastClickTick = lastClickTick;
+    g.levelStartTime = levelStartTime;
+    g.lastActivityTick = lastActivityTick;
+    g.showGetReady = showGetReady;
+    g.lightningFlash = lightningFlash;
+    g.warningFlash = warningFlash;
+    g.comboFlash = comboFlash;
+    g.arkX = arkX;
+    g.arkY = arkY;
+    g.fadeAlpha = fadeAlpha;
+    g.waterStartY = waterStartY;
+    g.frame4 = frame4;
+    g.frame8 = frame8;
+    g.arkLineY = arkLineY;
+    g.frame12 = frame12;
+    g.levelBonus = levelBonus;
+    g.lastKind = lastKind;
+    g.comboCount = comboCount;
+    g.combosThisLevel = combosThisLevel;
+    g.bestCombo = bestCombo;
+    g.tipIndex = tipIndex;
+    g.tipTimer = tipTimer;
+    g.comboShown = comboShown;
+    g.comboShowTimer = comboShowTimer;
+    g.glowPhase = glowPhase;
+    g.glowDir = glowDir;
+    g.hintPulse = hintPulse;
+    g.hintDir = hintDir;
+    g.noMovesFade = noMovesFade;
+    g.abandonScan = abandonScan;
+    g.abandonCount = abandonCount;
+    g.orrinFrame = orrinFrame;
+    g.orrinAboard = orrinAboard;
+    g.orrinAnim = orrinAnim;
+    g.rampFrame = rampFrame;
+    g.stampedeKinds = stampedeKinds;
+    g.stampedeRows = stampedeRows;
+    g.bonusRound = app->bonusRound;
+    g.sinkStarted = sinkStarted;
+    g.noMovesShown = noMovesShown;
+    g.level = app->level;
+    g.difficulty = app->difficulty;
+    g.effectiveLevel = effectiveLevel;
+    for (int k = 0; k < SavedGame::kPieces; ++k) {
+        const Piece& p = *grid[size_t(k / 9)][size_t(k % 9)];
+        SavedPiece& s = g.pieces[size_t(k)];
+        s.inSwap = p.inSwap;
+        s.hinted = p.hinted;
+        s.col = p.col;
+        s.alpha = p.alpha;
+        s.dropping = p.dropping;
+        // Animals on their way out are dropped from the save.
+        s.kind = p.IsLeaving() ? Kind::Empty : p.kind;
+        s.targeted = p.targeted;
+        s.origCol = p.origCol;
+        s.origRow = p.origRow;
+        s.matched = p.matched;
+        s.row = p.row;
+        s.flySize = p.flySize;
+        s.fallSpeed = p.fallSpeed;
+        s.pathStep = p.pathStep;
+        s.x = p.x;
+        s.offsetX = p.offsetX;
+        s.y = p.y;
+        s.offsetY = p.offsetY;
+        s.flyTicks = p.flyTicks;
+    }
+    g.score = app->score;
+    g.shownScore = app->shownScore;
+    return g;
+}
+
+void Board::Restore(const SavedGame& g) {
+    CreateEmptyGrid();
+    random.Deserialize(g.randomState);
+    gravity = g.gravity;
+    app->gameType = g.gameType;
+    waterY = g.waterY;
+    state = g.state;
+    updateCount = g.tickCounter;
+    lastThunderTick = g.lastThunderTick;
+    lastClickTick = g.lastClickTick;
+    levelStartTime = g.levelStartTime;
+    lastActivityTick = g.lastActivityTick;
+    showGetReady = g.showGetReady;
+    lightningFlash = g.lightningFlash;
+    warningFlash = g.warningFlash;
+    comboFlash = g.comboFlash;
+    arkX = g.arkX;
+    arkY = g.arkY;
+    fadeAlpha = g.fadeAlpha;
+    waterStartY = g.waterStartY;
+    frame4 = g.frame4;
+    frame8 = g.frame8;
+    arkLineY = g.arkLineY;
+    frame12 = g.frame12;
+    levelBonus = g.levelBonus;
+    lastKind = g.lastKind;
+    comboCount = g.comboCount;
+    combosThisLevel = g.combosThisLevel;
+    bestCombo = g.bestCombo;
+    tipIndex = g.tipIndex;
+    tipTimer = g.tipTimer;
+    comboShown = g.comboShown;
+    comboShowTimer = g.comboShowTimer;
+    glowPhase = g.glowPhase;
+    glowDir = g.glowDir;
+    hintPulse = g.hintPulse;
+    hintDir = g.hintDir;
+    noMovesFade = g.noMovesFade;
+    abandonScan = g.abandonScan;
+    abandonCount = g.abandonCount;
+    orrinFrame = g.orrinFrame;
+    orrinAboard = g.orrinAboard;
+    orrinAnim = g.orrinAnim;
+    rampFrame = g.rampFrame;
+    stampedeKinds = g.stampedeKinds;
+    stampedeRows = g.stampedeRows;
+    app->bonusRound = g.bonusRound;
+    // The file does not carry the type to return to; bonus rounds only ever interrupt Action games.
+    if (g.bonusRound) app->savedGameType = GameType::Action;
+    sinkStarted = g.sinkStarted;
+    noMovesShown = g.noMovesShown;
+    app->level = g.level;
+    app->difficulty = g.difficulty;
+    effectiveLevel = g.effectiveLevel;
+    for (int k = 0; k < SavedGame::kPieces; ++k) {
+        Piece& p = *grid[size_t(k / 9)][size_t(k % 9)];
+        const SavedPiece& s = g.pieces[size_t(k)];
+        p.inSwap = s.inSwap;
+        p.hinted = s.hinted;
+        p.col = s.col;
+        p.alpha = s.alpha;
+        p.dropping = s.dropping;
+        p.kind = s.kind;
+        p.targeted = s.targeted;
+        p.origCol = s.origCol;
+        p.origRow = s.origRow;
+        p.matched = s.matched;
+        p.row = s.row;
+        p.flySize = s.flySize;
+        p.fallSpeed = s.fallSpeed;
+        p.pathStep = s.pathStep;
+        p.x = s.x;
+        p.offsetX = s.offsetX;
+        p.y = s.y;
+        p.offsetY = s.offsetY;
+        p.flyTicks = s.flyTicks;
+        p.walking = p.rescued = p.leader = p.abandoned = false;
+    }
+    app->score = g.score;
+    app->shownScore = g.shownScore;
+}
+
+bool Board::SaveGame(int slot) {
+    app->DeleteSavedGame(slot);
+    if (app->GameOverShown()) return false;
+    const bool fromSummary = app->SummaryShown();
+    if (fromSummary) {
+        playGetReady = false;
+        app->ContinueFromSummary();
+    }
+    if (!WriteFileAtomically(app->SavedGamePath(slot), Capture().Serialize())) return false;
+    if (fromSummary) app->ShowSelectionScreen(false);
+    return true;
+}
+
+bool Board::LoadGame(int slot) {
+    loadPending = false;
+    const std::string path = app->SavedGamePath(slot);
+    std::string bytes;
+    if (!ReadFile(path, bytes)) return false;
+    std::string why;
+    std::optional<SavedGame> saved = SavedGame::Parse(bytes, &why);
+    if (!saved) {
+        // Keep the damaged file for inspection, out of the way of Continue.
+        std::error_code ec;
+        std::filesystem::rename(path, path + ".bad", ec);
+        if (ec) app->DeleteSavedGame(slot);
+        app->ReportProblem("The saved game " + path + " could not be resumed: " + why + ". A new game starts.");
+        return false;
+    }
+    Restore(*saved);
+    app->DeleteSavedGame(slot);
+    return true;
+}
+
+} // namespace Kalder

@@ -1,0 +1,27 @@
+#include "board/BoardTypes.h"
+
+#include "board/Samples.h"
+
+namespace Kalder {
+
+Color Kind::KindColor(int kind) {
+    static constexpr Color colors[AnimalCount] = {
+        {245, 131, 130}, {253, 207, 23}, {235, 255, 235}, {18, 109, 153}, {190, 190, 190},
+        {213, 161, 235}, {89, 89, 89},   {253, 197, 140}, {224, 224, 224}, {74, 42, 3},
+        {171, 246, 127}, {181, 1, 2},    {255, 173, 1},
+    };
+    return IsAnimal(kind) ? colors[kind] : Color(255, 255, 255);
+}
+
+const char* Sample::Name(int id) {
+    static constexpr const char* names[Count] = {
+        "click",     "winpig",    "winlion",   "winfrog",   "winelephant", "wincow",       "winhippo",
+        "winzebra",  "winmonkey", "winmouse",  "winbeaver", "wingator",    "windog",       "wincat",
+        "thunder3",  "thunder4",  "warning",   "levelup",   "abandon",     "gameover",     "pop",
+        "combo1",    "combo2",    "combo3",    "combo4",    "combo5",      "combo6",       "combo7",
+        "combo8",    "select",    "deselect",  "fallingclick", "getready", "levelupvoice",
+    };
+    return (id >= 0 && id < Count) ? names[id] : "";
+}
+
+} // namespace Kalder

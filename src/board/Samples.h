@@ -1,0 +1,31 @@
+#pragma once
+
+namespace Kalder {
+
+// Sample ids of the application's sound table; the win sample of animal kind k is k + 1.
+namespace Sample {
+enum : int {
+    Click = 0,
+    WinPig = 1,
+    Thunder3 = 14,
+    Thunder4 = 15,
+    Warning = 16,
+    LevelUp = 17,
+    Abandon = 18,
+    GameOver = 19,
+    Pop = 20,
+    Combo1 = 21, // "combo1".."combo8" are 21..28
+    Select = 29,
+    Deselect = 30,
+    FallingClick = 31,
+    GetReady = 32,
+    LevelUpVoice = 33,
+    Count = 34,
+};
+inline int Win(int kind) { return kind + 1; }
+inline int Combo(int n) { return Combo1 + n - 1; }
+// The file name of a sample ("winpig", "combo3"...), or "" for an unknown id.
+const char* Name(int id);
+} // namespace Sample
+
+} // namespace Kalder
