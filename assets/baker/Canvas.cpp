@@ -50,8 +50,9 @@ Canvas& Canvas::operator=(Canvas&& other) noexcept {
 
 cairo_t* Canvas::NewContext() const { return cairo_create(surface_); }
 
-void Canvas::DrawSvg(const std::string& path, double x, double y, double w, double h, const std::string& css,
-                     double rotateDegrees) {
+namespace {
+
+RsvgHandle* OpenSvg(const std::string& path, const std::string& css) {
     std::string text = ReadFile(path);
     if (!css.empty()) {
         size_t end = text.rfind("</svg>");
@@ -65,6 +66,21 @@ void Canvas::DrawSvg(const std::string& path, double x, double y, double w, doub
         if (error) g_error_free(error);
         throw std::runtime_error(path + ": " + message);
     }
+    return handle;
+}
+
+void Check(gboolean ok, GError* error, const std::string& what) {
+    if (ok) return;
+    std::string message = error ? error->message : "unknown error";
+    if (error) g_error_free(error);
+    throw std::runtime_error(what + ": " + message);
+}
+
+}  // namespace
+
+void Canvas::DrawSvg(const std::string& path, double x, double y, double w, double h, const std::string& css,
+                     double rotateDegrees) {
+    RsvgHandle* handle = OpenSvg(path, css);
     cairo_t* cr = NewContext();
     if (rotateDegrees != 0.0) {
         cairo_translate(cr, x + w / 2, y + h / 2);
@@ -72,14 +88,27 @@ void Canvas::DrawSvg(const std::string& path, double x, double y, double w, doub
         cairo_translate(cr, -(x + w / 2), -(y + h / 2));
     }
     RsvgRectangle viewport{x, y, w, h};
+    GError* error = nullptr;
     gboolean ok = rsvg_handle_render_document(handle, cr, &viewport, &error);
     cairo_destroy(cr);
     g_object_unref(handle);
-    if (!ok) {
-        std::string message = error ? error->message : "unknown error";
-        if (error) g_error_free(error);
-        throw std::runtime_error(path + ": " + message);
-    }
+    Check(ok, error, path);
+    cairo_surface_flush(surface_);
+}
+
+void Canvas::DrawSvgLayer(const std::string& path, const std::string& id, double x, double y, double w, double h,
+                          double pivotX, double pivotY, double rotateDegrees, const std::string& css) {
+    RsvgHandle* handle = OpenSvg(path, css);
+    cairo_t* cr = NewContext();
+    cairo_translate(cr, pivotX, pivotY);
+    cairo_rotate(cr, rotateDegrees * M_PI / 180.0);
+    cairo_translate(cr, -pivotX, -pivotY);
+    RsvgRectangle viewport{x, y, w, h};
+    GError* error = nullptr;
+    gboolean ok = rsvg_handle_render_layer(handle, cr, id.c_str(), &viewport, &error);
+    cairo_destroy(cr);
+    g_object_unref(handle);
+    Check(ok, error, path + " " + id);
     cairo_surface_flush(surface_);
 }
 

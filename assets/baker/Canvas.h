@@ -38,6 +38,10 @@ public:
     // A rotation (degrees, about the box centre) is applied to the vector drawing itself.
     void DrawSvg(const std::string& path, double x, double y, double w, double h, const std::string& css = "",
                  double rotateDegrees = 0.0);
+    // Renders one element (by id, e.g. "#tail") of an SVG laid out in the box as DrawSvg would,
+    // rotated by degrees about the pivot (canvas coordinates).
+    void DrawSvgLayer(const std::string& path, const std::string& id, double x, double y, double w, double h,
+                      double pivotX, double pivotY, double rotateDegrees, const std::string& css = "");
     // Draws another canvas with its top-left at (x, y), scaled about its centre and rotated by
     // degrees about its centre, at the given opacity.
     void DrawCanvas(const Canvas& src, double x, double y, double opacity = 1.0, double scale = 1.0,

@@ -14,3 +14,8 @@ endfunction()
 orrin_image_group(animals OUTPUTS animals.png block.png crate.png)
 orrin_image_group(ui OUTPUTS dialog.png dbutton.png buttonback.png editbox.png slider.png sliderankh.png
   checked.png titlebar.png quittext.png optionstext.png tallowlogo.png tallowurl.png sponsor1.png)
+orrin_image_group(board OUTPUTS frame.png trailarrowleft.png trailarrowright.png trailarrowup.png
+  trailarrowdown.png trailud.png traildu.png traillr.png trailrl.png trailul.png trailru.png trailld.png
+  traildr.png trailul_over.png traildr_over.png trailld_over.png trailru_over.png pointstext.png hearts.png
+  star.png levelnumbers.png leveltext.png waves.png orrinsarktext.png fish.png bubbles.png flag.png
+  scroll.png tutorialbox.png arrow.png)
