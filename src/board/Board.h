@@ -204,6 +204,7 @@ private:
     // paths
     bool ScratchHasClearPath(int fromCol, int fromRow, int toCol, int toRow) const;
     bool Blocks(int col, int row) const;
+    int LeastTrailCost(int fromCol, int fromRow, int toCol, int toRow) const;
     bool SegmentSearch(int x, int y, int depth, int cost, int toCol, int toRow, std::array<Cell, kWaypoints>& work);
     bool PuzzleSwapMakesLine(int col, int row, int ncol, int nrow);
     // pairs and flights

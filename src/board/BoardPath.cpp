@@ -1,4 +1,6 @@
 // The clear-path rule, the trail search and hints.
+#include <cstdlib>
+
 #include "board/Board.h"
 #include "framework/Random.h"
 
@@ -66,7 +68,12 @@ bool Board::SegmentSearch(int x0, int y0, int depth, int cost, int toCol, int to
                 work[size_t(depth)] = {cx, cy};
                 if (cost + s < costGrid[size_t(cx)][size_t(cy)]) {
                     costGrid[size_t(cx)][size_t(cy)] = cost + s;
-                    if (SegmentSearch(cx, cy, depth + 1, cost + s, toCol, toRow, work)) success = true;
+                    // A search from here can only find routes of at least this cost; one that
+                    // cannot beat the best route so far would change nothing, so it is skipped.
+                    const int dx = std::abs(cx - toCol), dy = std::abs(cy - toRow);
+                    const int bound = cost + s + dx + dy + (dx == 0 || dy == 0 ? 1 : 2);
+                    if (bound < bestCost && SegmentSearch(cx, cy, depth + 1, cost + s, toCol, toRow, work))
+                        success = true;
                 }
             }
         }
@@ -74,14 +81,62 @@ bool Board::SegmentSearch(int x0, int y0, int depth, int cost, int toCol, int to
     return success;
 }
 
+int Board::LeastTrailCost(int fromCol, int fromRow, int toCol, int toRow) const {
+    // Uniform-cost search over (cell, heading): going on costs 1, a new segment 2 (one for the
+    // cell, one for the turn), the first cell of the route 2.
+    constexpr int kStates = kGridSize * kGridSize * 4;
+    constexpr int kUnreached = 1 << 30;
+    int dist[kStates];
+    std::fill(std::begin(dist), std::end(dist), kUnreached);
+    int bucket[3][kStates * 5];
+    int count[3] = {0, 0, 0};
+    auto push = [&](int c, int r, int d, int g) {
+        if (!InGrid(c, r)) return;
+        const int id = (c * kGridSize + r) * 4 + d;
+        if (g >= dist[id]) return;
+        dist[id] = g;
+        bucket[g % 3][count[g % 3]++] = id;
+    };
+    for (int d = 0; d < 4; ++d) push(fromCol + kSegDc[d], fromRow + kSegDr[d], d, 2);
+    for (int g = 2, empty = 0; empty < 3; ++g) {
+        int& n = count[g % 3];
+        if (n == 0) {
+            ++empty;
+            continue;
+        }
+        empty = 0;
+        for (int i = 0; i < n; ++i) {
+            const int id = bucket[g % 3][i];
+            if (dist[id] != g) continue;
+            const int c = id / 4 / kGridSize, r = id / 4 % kGridSize, d = id % 4;
+            if (c == toCol && r == toRow) return g;
+            if (Blocks(c, r)) continue;
+            push(c + kSegDc[d], r + kSegDr[d], d, g + 1);
+            for (int d2 = 0; d2 < 4; ++d2)
+                if (d2 != d) push(c + kSegDc[d2], r + kSegDr[d2], d2, g + 2);
+        }
+        n = 0;
+    }
+    return -1;
+}
+
 bool Board::FindTurnPath(int fromCol, int fromRow, int toCol, int toRow) {
     ResetPathState();
-    for (auto& column : costGrid) column.fill(999999);
-    bestCost = 100000;
     pathLast = -1;
+    bestCost = 100000;
     std::array<Cell, kWaypoints> work{};
-    bool found = SegmentSearch(fromCol, fromRow, 0, 0, toCol, toRow, work);
-    return found && pathLast != -1;
+    // The least cost of any route bounds the search from the start. The depth-first search may
+    // be unable to reach that cost (its routes are limited to 50 segments); then it runs again
+    // unbounded, and in both cases it keeps the very route the unbounded search keeps.
+    const int least = LeastTrailCost(fromCol, fromRow, toCol, toRow);
+    if (least < 0) return false;
+    for (int attempt = 0; attempt < 2 && pathLast == -1; ++attempt) {
+        for (auto& column : costGrid) column.fill(999999);
+        bestCost = attempt == 0 ? least + 1 : 100000;
+        SegmentSearch(fromCol, fromRow, 0, 0, toCol, toRow, work);
+    }
+    if (pathLast == -1) bestCost = 100000;
+    return pathLast != -1;
 }
 
 bool Board::BuildTrail(int fromCol, int fromRow, int toCol, int toRow) {

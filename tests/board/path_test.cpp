@@ -1,6 +1,8 @@
 // The clear-path rule, the trail search and hints.
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "board/BoardTestSupport.h"
 #include "framework/Random.h"
 
@@ -138,6 +140,74 @@ TEST_F(PathTest, HintMarksALegalPairOnlyWhenHintsAreOn) {
     EXPECT_TRUE(board->At(4, 5)->hinted);
     EXPECT_EQ(board->hintPulse, 250);
     EXPECT_EQ(board->hintDir, -1);
+}
+
+// The segment search exactly as designed, without the bound that makes the board's fast: depth
+// first, right/down/left/up, pruned only by the cost labels.
+struct PlainSearch {
+    bool blocks[9][9] = {};
+    int cost[9][9];
+    int best = 100000, last = -1, tc = 0, tr = 0;
+    std::array<std::pair<int, int>, 50> work{}, kept{};
+
+    bool Search(int x, int y, int d, int k) {
+        static constexpr int dc[4] = {1, 0, -1, 0}, dr[4] = {0, 1, 0, -1};
+        bool success = false;
+        for (int dir = 0; dir < 4; ++dir) {
+            int s = 2;
+            for (int cx = x + dc[dir], cy = y + dr[dir]; InGrid(cx, cy); cx += dc[dir], cy += dr[dir], ++s) {
+                if (cx == tc && cy == tr) {
+                    if (k + s < best) {
+                        kept = work;
+                        last = d;
+                        best = k + s;
+                    }
+                    return true;
+                }
+                if (blocks[cx][cy]) break;
+                if (d < 50) {
+                    work[size_t(d)] = {cx, cy};
+                    if (k + s < cost[cx][cy]) {
+                        cost[cx][cy] = k + s;
+                        if (Search(cx, cy, d + 1, k + s)) success = true;
+                    }
+                }
+            }
+        }
+        return success;
+    }
+};
+
+TEST_F(PathTest, TheBoundedSearchFindsExactlyTheRouteOfThePlainOne) {
+    ProcessRandom::Seed(99);
+    for (int round = 0; round < 300; ++round) {
+        const int density = round % 6; // from an empty board to a crowded one
+        std::vector<std::string> picture(9, std::string(9, '.'));
+        for (auto& row : picture)
+            for (char& ch : row)
+                if (Random(10) < density) ch = Random(3) == 0 ? '#' : 'b';
+        int fc = Random(9), fr = Random(9), tc = Random(9), tr = Random(9);
+        if (fc == tc && fr == tr) continue;
+        picture[size_t(fr)][size_t(fc)] = 'a';
+        picture[size_t(tr)][size_t(tc)] = 'a';
+        SetGrid(*board, picture);
+        PlainSearch plain;
+        for (int c = 0; c < 9; ++c)
+            for (int r = 0; r < 9; ++r) {
+                plain.blocks[c][r] = picture[size_t(r)][size_t(c)] != '.';
+                plain.cost[c][r] = 999999;
+            }
+        plain.tc = tc;
+        plain.tr = tr;
+        plain.Search(fc, fr, 0, 0);
+        SCOPED_TRACE(testing::Message() << "round " << round);
+        bool found = board->FindTurnPath(fc, fr, tc, tr);
+        ASSERT_EQ(found, plain.last >= 0);
+        ASSERT_EQ(board->pathLast, plain.last);
+        if (!found) continue;
+        ASSERT_EQ(board->bestCost, plain.best);
+        for (int i = 0; i < plain.last; ++i) ASSERT_EQ(board->waypoints[size_t(i)], plain.kept[size_t(i)]) << i;
+    }
 }
 
 } // namespace
