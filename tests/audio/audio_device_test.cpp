@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <thread>
 
 #include "audio/AudioFixtures.h"
@@ -19,7 +20,6 @@ TEST(AudioDeviceTest, DiskDriverCapturesWhatPlays) {
     const std::string capture = dir / "out.raw";
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", capture.c_str(), 1);
-    setenv("SDL_DISKAUDIODELAY", "0", 1);
     test::WriteBytes(dir / "tone.wav", BuildWave(test::Constant16(12000, 4410), nullptr));
     {
         auto sounds = CreateSoundManager(true);
@@ -27,13 +27,42 @@ TEST(AudioDeviceTest, DiskDriverCapturesWhatPlays) {
         ASSERT_TRUE(sounds->Initialized());
         ASSERT_TRUE(sounds->LoadSound(0, dir / "tone"));
         EXPECT_TRUE(sounds->PlaySound(0, 0));
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        // The driver writes at the pace of a real device: wait for a fifth of a second of output.
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        std::error_code ec;
+        while (std::chrono::steady_clock::now() < end && std::filesystem::file_size(capture, ec) < 4 * 8820)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     const std::vector<uint8_t> raw = test::ReadBytes(capture);
     ASSERT_GE(raw.size(), 4u * 4410);
     int loud = 0;
     for (size_t i = 0; i + 1 < raw.size(); i += 2) loud += int16_t(raw[i] | raw[i + 1] << 8) == 12000;
     EXPECT_GE(loud, 2 * 4400);
+}
+
+// The main thread keeps starting, stopping and re-gaining voices while SDL's thread mixes them
+// (run under the thread sanitiser to see the hand-over is clean).
+TEST(AudioDeviceTest, ControlWhilePlaying) {
+    test::ScratchDir dir;
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    test::WriteBytes(dir / "blip.wav", BuildWave(test::Constant16(500, 300), nullptr));
+    test::WriteBytes(dir / "cached_song.wav", BuildWave(test::Constant16(700, 3000), nullptr));
+    auto sounds = CreateSoundManager(true);
+    auto music = CreateMusicInterface(true);
+    ASSERT_TRUE(sounds->LoadSound(0, dir / "blip"));
+    ASSERT_TRUE(music->LoadSample(0, dir / "song", true));
+    music->PlayMusic(0, 0, false);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
+    for (int i = 0; std::chrono::steady_clock::now() < end; ++i) {
+        sounds->PlaySound(0, (i % 21 - 10) * 1000);
+        sounds->SetVolume((i % 10) / 10.0);
+        if (i % 7 == 0) music->FadeOut(0, i % 2 == 0, 0.05);
+        if (i % 11 == 0) music->FadeIn(0, -1, 0.05, false);
+        music->Update();
+        if (i % 50 == 0) sounds->ReleaseChannels();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    sounds->ReleaseSounds();
 }
 
 TEST(AudioDeviceTest, NoDeviceGivesOneLineAndASilentManager) {
