@@ -230,6 +230,114 @@ void DrawSample(Canvas& dst, const BakedFont& font, const std::string& text, int
     cairo_destroy(cr);
 }
 
+// Draws a picture (or its (sx, sy, w, h) part) at (x, y), tinted by multiplying with colour.
+void Put(Canvas& dst, const Canvas& src, double x, double y, Rgba tint = {1, 1, 1, 1}, int sx = 0, int sy = 0,
+         int w = -1, int h = -1) {
+    if (w < 0) w = src.Width();
+    if (h < 0) h = src.Height();
+    Canvas part(w, h);
+    part.Blit(src, sx, sy, w, h, 0, 0);
+    if (tint.r != 1 || tint.g != 1 || tint.b != 1 || tint.a != 1) part.Tint(tint);
+    dst.DrawCanvas(part, x, y);
+}
+
+// Nine-cell box: corners once, edges and middle tiled, as the game draws dialogs and buttons.
+void Box(Canvas& dst, const Canvas& src, int x, int y, int w, int h) {
+    int cw = src.Width() / 3, ch = src.Height() / 3;
+    int xs[3] = {0, cw, w - cw}, ys[3] = {0, ch, h - ch};
+    int ws[3] = {cw, w - 2 * cw, cw}, hs[3] = {ch, h - 2 * ch, ch};
+    cairo_t* cr = dst.NewContext();
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c) {
+            cairo_save(cr);
+            cairo_rectangle(cr, x + xs[c], y + ys[r], ws[c], hs[r]);
+            cairo_clip(cr);
+            for (int ty = 0; ty < hs[r]; ty += ch)
+                for (int tx = 0; tx < ws[c]; tx += cw) {
+                    cairo_set_source_surface(cr, src.Surface(), x + xs[c] + tx - c * cw, y + ys[r] + ty - r * ch);
+                    cairo_rectangle(cr, x + xs[c] + tx, y + ys[r] + ty, cw, ch);
+                    cairo_fill(cr);
+                }
+            cairo_restore(cr);
+        }
+    cairo_destroy(cr);
+    cairo_surface_flush(dst.Surface());
+}
+
+// A mock-up of the board screen built from the baked pictures, placed where the game draws
+// them, to judge the whole look and the alignments of ark, hero, mountain and panel.
+Canvas BoardMockup(const fs::path& images, const fs::path& data) {
+    auto pic = [&](const std::string& n) { return LoadPicture(images, n); };
+    Canvas screen(640, 480);
+    Put(screen, pic("rain1"), 0, 0);
+    Canvas waves = pic("waves");
+    const int waterY = 330;
+    for (int s = 0; s < 3; ++s) Put(screen, waves, 300 * s, waterY - 15, Rgba::Hex(0x000080), 300 * s, 0, 300, 30);
+    screen.FillRect(0, waterY + 15, 640, 480, Rgba::Hex(0x000080));
+    Put(screen, pic("mountain"), 0, 0);
+    Put(screen, pic("arkramp_1"), 3, 98);
+    Put(screen, pic("flag"), 3 + 117, 98, {1, 1, 1, 1}, 0, 0, 34, 15);
+    Put(screen, pic("orrin_happy_still1"), 3 - 1, 98 + 101);
+    Canvas fish = pic("fish");
+    Put(screen, fish, 420, 400, {1, 1, 1, 1}, 0, 0, 60, 53);
+    for (int i = 0; i < 10; ++i) {
+        double t = i / 9.0;
+        Rgba c{(44 + 45 * t) / 255, (69 + 45 * t) / 255, 179 / 255.0, 1};
+        for (int s = 0; s < 3; ++s) Put(screen, waves, 300 * s - 5 * i, waterY + i, c, 300 * s + 5 * i, 0, 300, 30);
+    }
+    screen.FillRect(0, waterY + 39, 640, 480, Rgba::Hex(0x2c45b3));
+    Put(screen, pic("frame"), 168, 6);
+    Canvas animals = pic("animals");
+    uint32_t seed = 7;
+    for (int r = 3; r < 9; ++r)
+        for (int c = 0; c < 9; ++c) {
+            seed = seed * 1103515245u + 12345u;
+            int kind = (seed >> 16) % 13, row = (r == 5 && c == 4) ? 6 : (r == 6 && c == 2) ? 5 : 0;
+            Put(screen, animals, 178 + 50 * c, 16 + 50 * r, {1, 1, 1, 1}, kind * 50, row * 50, 50, 50);
+        }
+    Put(screen, pic("block"), 178 + 50 * 1, 16 + 50 * 2);
+    Put(screen, pic("crate"), 178 + 50 * 6, 16 + 50 * 2);
+    Put(screen, pic("traillr"), 178 + 50 * 5, 16 + 50 * 5);
+    Put(screen, pic("traillr"), 178 + 50 * 5, 16 + 50 * 5);
+    Put(screen, pic("trailarrowright"), 178 + 50 * 6 - 1, 16 + 50 * 5);
+    Put(screen, pic("orrinsarktext"), 3, 7);
+    BakedFont score = ReadBakedFont(data / "scorefont.txt");
+    DrawSample(screen, score, "12,345", 40, 88, {1, 1, 1, 1});
+    Put(screen, pic("pointstext"), 138, 78);
+    BakedFont small = ReadBakedFont(data / "fontsmall.txt");
+    DrawSample(screen, small, "Combo X3", 44, 123, {1, 1, 1, 1});
+    Canvas digits = pic("levelnumbers");
+    Put(screen, pic("leveltext"), 84 - 48, 309);
+    Put(screen, digits, 84, 309, {0, 0, 0, 1}, 7 * 18, 0, 12, 18);
+    Put(screen, pic("scroll"), -1, 325);
+    BakedFont tiny = ReadBakedFont(data / "garamondfonttiny.txt");
+    DrawSample(screen, tiny, "Making a pair of the", 30, 347, {0, 0, 0, 1});
+    DrawSample(screen, tiny, "animals gives you", 36, 362, {0, 0, 0, 1});
+    DrawSample(screen, tiny, "a combo bonus!", 42, 377, {0, 0, 0, 1});
+    Canvas button = pic("buttonback");
+    Put(screen, button, 5, 390);
+    Put(screen, pic("optionstext"), 5 + 32, 390 + 7);
+    Put(screen, button, 5, 431);
+    Put(screen, pic("quittext"), 5 + 52, 431 + 7);
+    BakedFont big = ReadBakedFont(data / "fontbig.txt");
+    DrawSample(screen, big, "Get Ready!", 303, 255, {1, 1, 1, 1});
+    BakedFont colorless = ReadBakedFont(data / "colorlessfont.txt");
+    DrawSample(screen, colorless, "+250", 400, 200, Rgba::Hex(0xe9bb03));
+    Canvas star = pic("star");
+    Put(screen, star, 402, 204, Rgba::Hex(0xe9bb03));
+    Put(screen, star, 414, 204, Rgba::Hex(0xe9bb03));
+    // A dialog on top, to see the parchment, a button and the header font together.
+    Box(screen, pic("dialog"), 420, 300, 210, 150);
+    BakedFont medium = ReadBakedFont(data / "fontmedium.txt");
+    DrawSample(screen, medium, "OPTIONS", 480, 345, {1, 1, 1, 1});
+    BakedFont gsmall = ReadBakedFont(data / "garamondfontsmall.txt");
+    DrawSample(screen, gsmall, "Sound Fx", 460, 372, {0, 0, 0, 1});
+    Put(screen, pic("checked"), 560, 352, {1, 1, 1, 1}, 0, 0, 36, 37);
+    Box(screen, pic("dbutton"), 458, 398, 134, 36);
+    DrawSample(screen, small, "DONE", 505, 398 + 28 - 4, {1, 1, 1, 1});
+    return screen;
+}
+
 }  // namespace
 
 void BakeContactSheet(const BakePaths& paths, const std::string& outPath) {
@@ -275,6 +383,9 @@ void BakeContactSheet(const BakePaths& paths, const std::string& outPath) {
     for (const auto& e : fs::directory_iterator(data))
         if (e.path().extension() == ".txt") fonts.push_back(e.path());
     std::sort(fonts.begin(), fonts.end());
+    Canvas mockup = BoardMockup(images, data);
+    int mockTop = y;
+    y += 480 + gap * 2;
     int fontsTop = y;
     int fontBlock = 150;
     Canvas sheet(sheetWidth, fontsTop + int(fonts.size()) * fontBlock + gap);
@@ -283,6 +394,21 @@ void BakeContactSheet(const BakePaths& paths, const std::string& outPath) {
     LabelStyle caption;
     caption.size = 11;
     caption.top = caption.bottom = Rgba::Hex(0xe8e8e8);
+    sheet.DrawCanvas(mockup, gap, mockTop);
+    // The mock-up also on its own, at full size, beside the sheet.
+    std::string mockPath = outPath;
+    if (mockPath.size() > 4 && mockPath.substr(mockPath.size() - 4) == ".png") mockPath.resize(mockPath.size() - 4);
+    ImageWriter::WritePng(mockPath + "_board.png", mockup);
+    {
+        Canvas title = LoadPicture(images, "title");
+        Put(title, LoadPicture(images, "titlebar"), 153, 372, {1, 1, 1, 1}, 0, 0, 220, 24);
+        Put(title, LoadPicture(images, "tallowlogo"), 523, 362);
+        Put(title, LoadPicture(images, "sponsor1"), 5, 425);
+        BakedFont small = ReadBakedFont(data / "fontsmall.txt");
+        DrawSample(title, small, "Version 1.0.0", 22, 194, {1, 1, 1, 1});
+        DrawSample(title, small, "CLICK HERE TO PLAY!", 230, 472, Rgba::Hex(0xf5cd0a));
+        sheet.DrawCanvas(title, gap + 660, mockTop);
+    }
     for (Tile& t : tiles) {
         int w = int(std::ceil(t.picture.Width() * t.scale)), h = int(std::ceil(t.picture.Height() * t.scale));
         Checker(sheet, t.x, t.y, w, h);

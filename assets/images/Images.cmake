@@ -19,3 +19,15 @@ orrin_image_group(board OUTPUTS frame.png trailarrowleft.png trailarrowright.png
   traildr.png trailul_over.png traildr_over.png trailld_over.png trailru_over.png pointstext.png hearts.png
   star.png levelnumbers.png leveltext.png waves.png orrinsarktext.png fish.png bubbles.png flag.png
   scroll.png tutorialbox.png arrow.png)
+set(hero_frames)
+foreach(n RANGE 1 10)
+  list(APPEND hero_frames orrin_ascend${n}.png)
+endforeach()
+foreach(p happy_clip1 happy_clip2 happy_itch1 happy_itch2 happy_still1 happy_still2 sad_clip1 sad_clip2
+          sad_clip3 sad_point1 sad_point2 sad_still1 sad_still2 sad_watch1 sad_watch2)
+  list(APPEND hero_frames orrin_${p}.png)
+endforeach()
+orrin_image_group(ark OUTPUTS arkramp_1.png arkramp_2.png arkramp_3.png arkramp_4.png arkramp_5.png
+  ${hero_frames})
+orrin_image_group(scenery ALSO ark animals OUTPUTS title.jpg rain1.jpg rain2.jpg lightning.jpg
+  mountain.jpg _mountain.png gameselector.jpg happyending.png)
