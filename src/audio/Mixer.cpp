@@ -155,23 +155,14 @@ bool Mixer::IsPlaying(int voice) const {
 
 void Mixer::Retire(std::shared_ptr<const void> data) {
     if (!data) return;
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        retired_.push_back({std::move(data), syncCount_ + 1});
-    }
+    // Any block that starts after this point sees only requests made before it.
+    retired_.push_back({std::move(data), syncCount_.load(std::memory_order_acquire) + 1});
     CollectRetired();
 }
 
 void Mixer::CollectRetired() {
-    std::vector<Retired> done;  // destroyed after the lock is released
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        if (retired_.empty()) return;
-        auto ready = [this](const Retired& r) { return r.freeAfterSync <= syncCount_; };
-        auto split = std::stable_partition(retired_.begin(), retired_.end(), [&](const Retired& r) { return !ready(r); });
-        done.assign(std::make_move_iterator(split), std::make_move_iterator(retired_.end()));
-        retired_.erase(split, retired_.end());
-    }
+    const uint64_t synced = syncCount_.load(std::memory_order_acquire);
+    std::erase_if(retired_, [synced](const Retired& r) { return r.freeAfterSync <= synced; });
 }
 
 void Mixer::TakeRequests() {
@@ -181,7 +172,7 @@ void Mixer::TakeRequests() {
         dirty_[v] = false;
         Apply(v, pending_[v]);
     }
-    ++syncCount_;
+    syncCount_.fetch_add(1, std::memory_order_release);
 }
 
 void Mixer::Apply(int voice, const VoiceRequest& request) {

@@ -35,8 +35,8 @@ struct VoiceRequest {
 // Threads: the main thread calls Start/Stop/Submit/IsPlaying/Retire; the audio thread calls Render.
 // They share only the pending requests, under a mutex held for a copy of a few fields. Render never
 // allocates. Sound data and modules a voice may still read are handed to Retire and freed by the
-// main thread once the audio thread has taken a newer request. Without a device, a test renders
-// on its own thread.
+// main thread once the audio thread has begun a later block (it then reads only newer requests).
+// Without a device, a test renders on its own thread.
 class Mixer final : public platform::AudioSource {
 public:
     static constexpr int kVoices = 64;
@@ -92,11 +92,11 @@ private:
     const int outputRate_;
     std::array<VoiceRequest, kVoices> requests_{};  // main thread's copy
 
-    std::mutex mutex_;  // guards pending_, dirty_, syncCount_, retired_
+    std::mutex mutex_;  // guards pending_ and dirty_
     std::array<VoiceRequest, kVoices> pending_{};
     std::array<bool, kVoices> dirty_{};
-    uint64_t syncCount_ = 0;
-    std::vector<Retired> retired_;
+    std::atomic<uint64_t> syncCount_{0};  // requests taken by the audio thread so far
+    std::vector<Retired> retired_;        // main thread only
 
     std::array<VoiceState, kVoices> voices_{};           // audio thread only
     std::array<std::atomic<uint32_t>, kVoices> ended_{};  // startSerial of the last play that ran out
