@@ -31,10 +31,8 @@ void Board::Update() {
     TickFlags tick;
     PiecePass(tick);
     if (type == GameType::Puzzle) PuzzleRefill(tick);
-    if (type == GameType::Stampede && state == BoardState::Playing) {
-        RiseStep();
-        CloseStep();
-    }
+    if (type == GameType::Stampede && state == BoardState::Playing) RiseStep();
+    if (type == GameType::Stampede && state == BoardState::Playing) CloseStep();
     if (type == GameType::Puzzle) PuzzleChecks(tick);
     if (selection.size() < 2 && updateCount - lastActivityTick > 500 && state == BoardState::Playing &&
         type != GameType::Stampede) {

@@ -53,7 +53,7 @@ public:
 
 // A board of the given type, difficulty and level (the level it starts is `level`).
 std::unique_ptr<Board> MakeBoard(ScratchHost& host, int type, int difficulty = 0, int level = 1);
-// Lays a picture on the board: pieces at rest in their cells, state Playing.
+// Lays a picture on the board: pieces at rest in their cells, the water at its start, state Playing.
 void SetGrid(Board& board, const std::vector<std::string>& picture);
 // The board's grid as a picture.
 std::vector<std::string> Picture(const Board& board);

@@ -79,6 +79,7 @@ void SetGrid(Board& board, const std::vector<std::string>& picture) {
         }
     for (auto& p : board.nextRow) p->offsetY = 50;
     board.state = BoardState::Playing;
+    board.waterY = board.waterStartY; // as the intro leaves it
     board.selected = nullptr;
 }
 
