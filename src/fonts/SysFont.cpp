@@ -7,6 +7,9 @@
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
+#include <map>
+#include <mutex>
+#include <utility>
 
 #include "graphics/Graphics.h"
 #include "graphics/MemoryImage.h"
@@ -26,29 +29,48 @@ FT_Library Library() {
     return library;
 }
 
-// The file and face index fontconfig picks for a family and style.
+// The file and face index fontconfig picks for a family and style. Each look-up uses a
+// configuration of its own, destroyed afterwards, so nothing of fontconfig outlives it; the few
+// answers a run needs are remembered.
 bool FindFace(const std::string& faceName, bool bold, bool italic, std::string& file, int& index) {
+    static std::mutex mutex;
+    static std::map<std::string, std::pair<std::string, int>> found;
     const std::string family = faceName == "SansSerif" ? "sans-serif" : faceName;
-    FcPattern* pattern = FcPatternCreate();
-    if (!pattern) return false;
-    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
-    FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
-    FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
-    FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
-    FcResult result = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
-    FcPatternDestroy(pattern);
-    if (!match) return false;
-    FcChar8* path = nullptr;
-    bool found = FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch && path;
-    if (found) {
-        file = reinterpret_cast<const char*>(path);
-        if (FcPatternGetInteger(match, FC_INDEX, 0, &index) != FcResultMatch) index = 0;
+    const std::string key = family + (bold ? "|b" : "|") + (italic ? "i" : "");
+    std::lock_guard<std::mutex> lock(mutex);
+    if (auto it = found.find(key); it != found.end()) {
+        file = it->second.first;
+        index = it->second.second;
+        return !file.empty();
     }
-    FcPatternDestroy(match);
-    return found;
+    found[key] = {"", 0};
+    FcConfig* config = FcInitLoadConfigAndFonts();
+    if (!config) return false;
+    FcPattern* pattern = FcPatternCreate();
+    bool ok = false;
+    if (pattern) {
+        FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+        FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+        FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+        FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
+        FcConfigSubstitute(config, pattern, FcMatchPattern);
+        FcDefaultSubstitute(pattern);
+        FcResult result = FcResultNoMatch;
+        FcPattern* match = FcFontMatch(config, pattern, &result);
+        FcPatternDestroy(pattern);
+        if (match) {
+            FcChar8* path = nullptr;
+            if (FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch && path) {
+                file = reinterpret_cast<const char*>(path);
+                if (FcPatternGetInteger(match, FC_INDEX, 0, &index) != FcResultMatch) index = 0;
+                found[key] = {file, index};
+                ok = true;
+            }
+            FcPatternDestroy(match);
+        }
+    }
+    FcConfigDestroy(config);
+    return ok;
 }
 
 int Ceil26(long v) { return int((v + 63) >> 6); }
