@@ -408,6 +408,7 @@ void BakeContactSheet(const BakePaths& paths, const std::string& outPath) {
         DrawSample(title, small, "Version 1.0.0", 22, 194, {1, 1, 1, 1});
         DrawSample(title, small, "CLICK HERE TO PLAY!", 230, 472, Rgba::Hex(0xf5cd0a));
         sheet.DrawCanvas(title, gap + 660, mockTop);
+        ImageWriter::WritePng(mockPath + "_title.png", title);
     }
     for (Tile& t : tiles) {
         int w = int(std::ceil(t.picture.Width() * t.scale)), h = int(std::ceil(t.picture.Height() * t.scale));

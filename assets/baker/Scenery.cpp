@@ -119,13 +119,11 @@ void BakeScenery(const ImageJob& job) {
     Canvas title(kW, kH);
     title.DrawSvg(job.Svg("sky"), 0, 0, kW, kH);
     Rain(title, 0);
-    {
-        Canvas scene(kW, kH);
-        scene.DrawSvg(job.Svg("mountain"), 0, 0, kW, kH);
-        scene.DrawSvg(job.Svg("ark", "ark"), 3, 98, 168, 172);
-        scene.DrawSvg(job.Svg("ark", "hero"), 2, 199, 48, 64);
-        title.DrawCanvas(scene, 150, 120, 1.0, 1.0);
-    }
+    title.DrawSvg(job.Svg("island"), 0, 0, kW, kH);
+    title.DrawSvg(job.Svg("ark", "ark"), 228, 154, 185, 189);
+    title.DrawSvg(job.Svg("ark", "hero"), 190, 262, 44, 59, ".r-rest{display:none}.r-wave{display:inline}");
+    title.DrawSvg(job.Svg("animals", "elephant"), 420, 290, 44, 44);
+    title.DrawSvg(job.Svg("animals", "elephant"), 452, 300, 40, 40, "", 6);
     cairo_t* cr = title.NewContext();
     // Calm dark water along the bottom for the badge and the play link.
     cairo_pattern_t* deep = cairo_pattern_create_linear(0, 400, 0, 480);
