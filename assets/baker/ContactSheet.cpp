@@ -365,7 +365,7 @@ void BakeContactSheet(const BakePaths& paths, const std::string& outPath) {
         Canvas pic = LoadPicture(images, name);
         double scale = 1.0;
         if (pic.Width() > sheetWidth - 2 * gap) scale = double(sheetWidth - 2 * gap) / pic.Width();
-        if (pic.Width() <= 60 && pic.Height() <= 60) scale = 2.0;  // small pieces doubled to be seen
+        if (pic.Width() <= 110 && pic.Height() <= 110) scale = 2.0;  // small pieces doubled to be seen
         int w = int(std::ceil(pic.Width() * scale)), h = int(std::ceil(pic.Height() * scale));
         if (x + w > sheetWidth - gap) {
             x = gap;
