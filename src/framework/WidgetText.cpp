@@ -120,10 +120,10 @@ int Widget::DrawWrappedText(Graphics& g, const Rect& rect, const std::string& te
             while (fit < candidate.size() && measure(candidate.substr(0, fit + 1)) <= rect.width) ++fit;
             line = candidate.substr(0, fit);
             drawLine();
-            line = fit == 0 ? text.substr(p, e - p + spaces) : text.substr(p + fit, e - p - fit + spaces);
+            line = text.substr(p + fit, e - p - fit + spaces);
         } else {
             drawLine();
-            line = text.substr(q, e - p - 1);
+            line = text.substr(q, spaces > 0 ? e - p - 1 : e - q);
         }
         p = e;
     }
