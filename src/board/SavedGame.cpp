@@ -86,8 +86,10 @@ bool FiniteIn(double v, double lo, double hi) { return std::isfinite(v) && v >= 
 
 std::string CheckPiece(const SavedPiece& p) {
     if (!Kind::IsValid(p.kind)) return "a piece has an unknown kind";
-    if (!In(p.col, 0, 8) || !In(p.row, 0, 8) || !In(p.origCol, 0, 8) || !In(p.origRow, 0, 8))
-        return "a piece lies outside the grid";
+    // A piece's cell fields may stray from its slot in play (falling placeholders copy the cell
+    // below); everything that indexes the grid with them checks the range first.
+    for (int32_t v : {p.col, p.row, p.origCol, p.origRow})
+        if (!In(v, -kMaxCoordinate, kMaxCoordinate)) return "a piece's cell is out of range";
     if (!In(p.alpha, -kMaxOffset, kMaxOffset) || !In(p.offsetX, -kMaxOffset, kMaxOffset) ||
         !In(p.offsetY, -kMaxOffset, kMaxOffset) || !In(p.fallSpeed, -kMaxOffset, kMaxOffset))
         return "a piece's offsets are out of range";
