@@ -18,7 +18,13 @@ inline uint32_t Lane(uint32_t p, int i) { return (p >> (8 * i)) & 0xFF; }
 
 void BlendNativeScalar(uint32_t* d, const uint32_t* n, int count) {
     for (int i = 0; i < count; ++i) {
-        const uint32_t k = 256 - (n[i] >> 24);
+        const uint32_t sa = n[i] >> 24;
+        if (sa == 0) continue;
+        if (sa == 255) {
+            d[i] = n[i];
+            continue;
+        }
+        const uint32_t k = 256 - sa;
         uint32_t out = 0;
         for (int c = 0; c < 3; ++c) out |= ((Lane(d[i], c) * k + 127) >> 8) << (8 * c);
         d[i] = out + n[i];
@@ -27,18 +33,12 @@ void BlendNativeScalar(uint32_t* d, const uint32_t* n, int count) {
 
 void TintNativeScalar(uint32_t* d, const uint32_t* n, int count, uint32_t tint, uint32_t ca) {
     for (int i = 0; i < count; ++i) {
-        const uint32_t k = 256 - (n[i] >> 24) * ca / 255;
+        const uint32_t sa = n[i] >> 24;
+        if (sa == 0) continue;
+        const uint32_t k = (sa == 255 && ca == 255) ? 0 : 256 - sa * ca / 255;
         uint32_t out = 0;
         for (int c = 0; c < 3; ++c)
             out |= (((Lane(n[i], c) * Lane(tint, c) + Lane(d[i], c) * k) >> 8) & 0xFF) << (8 * c);
-        d[i] = out;
-    }
-}
-
-void TintOpaqueScalar(uint32_t* d, const uint32_t* n, int count, uint32_t tint) {
-    for (int i = 0; i < count; ++i) {
-        uint32_t out = 0;
-        for (int c = 0; c < 3; ++c) out |= ((Lane(n[i], c) * Lane(tint, c)) >> 8) << (8 * c);
         d[i] = out;
     }
 }
@@ -65,19 +65,34 @@ inline void Spread(__m128i k32, __m128i& lo, __m128i& hi) {
 }
 
 const __m128i kRgbMask = _mm_set1_epi32(0x00FFFFFF);
+const __m128i kFull = _mm_set1_epi32(255);
 
 void BlendNativeSse(uint32_t* d, const uint32_t* n, int count) {
     const __m128i zero = _mm_setzero_si128(), k256 = _mm_set1_epi32(256), r127 = _mm_set1_epi16(127);
     int i = 0;
     for (; i + 4 <= count; i += 4) {
-        const __m128i D = Load(d + i), N = Load(n + i);
+        const __m128i N = Load(n + i);
+        // Whole groups of opaque or transparent pixels, the usual case in artwork, need no arithmetic.
+        const __m128i alpha = _mm_srli_epi32(N, 24);
+        const __m128i opaque = _mm_cmpeq_epi32(alpha, kFull), clear = _mm_cmpeq_epi32(alpha, zero);
+        const int opaqueBits = _mm_movemask_ps(_mm_castsi128_ps(opaque));
+        if (opaqueBits == 15) {
+            Store(d + i, N);
+            continue;
+        }
+        const int clearBits = _mm_movemask_ps(_mm_castsi128_ps(clear));
+        if (clearBits == 15) continue;
+        const __m128i D = Load(d + i);
         __m128i klo, khi;
-        Spread(_mm_sub_epi32(k256, _mm_srli_epi32(N, 24)), klo, khi);
+        Spread(_mm_sub_epi32(k256, alpha), klo, khi);
         __m128i lo = _mm_unpacklo_epi8(D, zero), hi = _mm_unpackhi_epi8(D, zero);
         lo = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(lo, klo), r127), 8);
         hi = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(hi, khi), r127), 8);
-        const __m128i blended = _mm_and_si128(_mm_packus_epi16(lo, hi), kRgbMask);
-        Store(d + i, _mm_add_epi32(blended, N));
+        __m128i out = _mm_add_epi32(_mm_and_si128(_mm_packus_epi16(lo, hi), kRgbMask), N);
+        // Opaque pixels take the native value as it is, transparent ones keep the destination.
+        if (opaqueBits) out = _mm_blendv_epi8(out, N, opaque);
+        if (clearBits) out = _mm_blendv_epi8(out, D, clear);
+        Store(d + i, out);
     }
     BlendNativeScalar(d + i, n + i, count - i);
 }
@@ -88,34 +103,30 @@ void TintNativeSse(uint32_t* d, const uint32_t* n, int count, uint32_t tint, uin
     const __m128i t = _mm_unpacklo_epi8(_mm_set1_epi32(int(tint)), zero);
     int i = 0;
     for (; i + 4 <= count; i += 4) {
-        const __m128i D = Load(d + i), N = Load(n + i);
+        const __m128i N = Load(n + i);
+        const __m128i alpha = _mm_srli_epi32(N, 24);
+        const __m128i clear = _mm_cmpeq_epi32(alpha, zero);
+        const int clearBits = _mm_movemask_ps(_mm_castsi128_ps(clear));
+        if (clearBits == 15) continue;
+        const __m128i D = Load(d + i);
         // a' = sa * ca / 255, exactly, as (x + 1 + (x >> 8)) >> 8 for x <= 65025.
-        const __m128i x = _mm_mullo_epi32(_mm_srli_epi32(N, 24), caV);
+        const __m128i x = _mm_mullo_epi32(alpha, caV);
         const __m128i a = _mm_srli_epi32(_mm_add_epi32(_mm_add_epi32(x, one), _mm_srli_epi32(x, 8)), 8);
+        // Opaque pixels at full colour alpha drop the destination term altogether.
+        __m128i k = _mm_sub_epi32(k256, a);
+        if (ca == 255) k = _mm_andnot_si128(_mm_cmpeq_epi32(alpha, kFull), k);
         __m128i klo, khi;
-        Spread(_mm_sub_epi32(k256, a), klo, khi);
+        Spread(k, klo, khi);
         __m128i lo = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(N, zero), t),
                                    _mm_mullo_epi16(_mm_unpacklo_epi8(D, zero), klo));
         __m128i hi = _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(N, zero), t),
                                    _mm_mullo_epi16(_mm_unpackhi_epi8(D, zero), khi));
         lo = _mm_srli_epi16(lo, 8);
         hi = _mm_srli_epi16(hi, 8);
-        Store(d + i, _mm_and_si128(_mm_packus_epi16(lo, hi), kRgbMask));
+        const __m128i tinted = _mm_and_si128(_mm_packus_epi16(lo, hi), kRgbMask);
+        Store(d + i, clearBits ? _mm_blendv_epi8(tinted, D, clear) : tinted);
     }
     TintNativeScalar(d + i, n + i, count - i, tint, ca);
-}
-
-void TintOpaqueSse(uint32_t* d, const uint32_t* n, int count, uint32_t tint) {
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i t = _mm_unpacklo_epi8(_mm_set1_epi32(int(tint)), zero);
-    int i = 0;
-    for (; i + 4 <= count; i += 4) {
-        const __m128i N = Load(n + i);
-        const __m128i lo = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(N, zero), t), 8);
-        const __m128i hi = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(N, zero), t), 8);
-        Store(d + i, _mm_and_si128(_mm_packus_epi16(lo, hi), kRgbMask));
-    }
-    TintOpaqueScalar(d + i, n + i, count - i, tint);
 }
 
 void FillBlendSse(uint32_t* d, int count, uint32_t p, uint32_t inv) {
@@ -181,9 +192,6 @@ void BlendNative(uint32_t* d, const uint32_t* n, int count) {
 }
 void TintNative(uint32_t* d, const uint32_t* n, int count, uint32_t tint, uint32_t ca) {
     ORRIN_DISPATCH(TintNativeSse(d, n, count, tint, ca), TintNativeScalar(d, n, count, tint, ca));
-}
-void TintOpaque(uint32_t* d, const uint32_t* n, int count, uint32_t tint) {
-    ORRIN_DISPATCH(TintOpaqueSse(d, n, count, tint), TintOpaqueScalar(d, n, count, tint));
 }
 void FillBlend(uint32_t* d, int count, uint32_t p, uint32_t inv) {
     ORRIN_DISPATCH(FillBlendSse(d, count, p, inv), FillBlendScalar(d, count, p, inv));

@@ -7,13 +7,13 @@
 // are the same integers as the general mask-and-shift rules (the tests hold them to that).
 namespace Kalder::kernels {
 
-// d = ((d & M) x (256 - sa) + H) >> 8 & M per channel, plus the premultiplied native value n.
+// Premultiplied native values n (alpha sa on top) over d: transparent ones leave d, opaque ones are
+// copied, partial ones give per channel ((d & M) x (256 - sa) + H) >> 8 & M, plus n.
 void BlendNative(uint32_t* d, const uint32_t* n, int count);
-// Tinted partial pixels: a' = sa x ca / 255; per channel ((n & M) x c' + (d & M) x (256 - a')) >> 8 & M.
-// tint holds c' in the byte lane of its channel and 0 in the top lane.
+// The same, tinted by c' (in the byte lane of each channel, 0 on top) at colour alpha ca: transparent
+// ones leave d; opaque ones at ca = 255 give per channel ((n & M) x c') >> 8 & M; the others, with
+// a' = sa x ca / 255, per channel ((n & M) x c' + (d & M) x (256 - a')) >> 8 & M.
 void TintNative(uint32_t* d, const uint32_t* n, int count, uint32_t tint, uint32_t ca);
-// Tinted opaque pixels at full colour alpha: per channel ((n & M) x c') >> 8 & M.
-void TintOpaque(uint32_t* d, const uint32_t* n, int count, uint32_t tint);
 // Translucent fill: d = p + per channel ((d & M) x inv + H) >> 8 & M.
 void FillBlend(uint32_t* d, int count, uint32_t p, uint32_t inv);
 // Copies the source pixels that differ from the colour key.

@@ -122,10 +122,21 @@ void DDImage::NormalBlt(Image* srcImage, int x, int y, const Rect& sr, const Col
         const Surface& from = *ddSrc->surface;
         const int bpp = surface->BitsPerPixel() / 8;
         const bool keyed = src->HasTransparency() && from.hasColorKey;
+        // With its pixels at hand, a keyed source skips its transparent runs instead of testing keys.
+        const uint32_t* pixels = keyed ? src->RawBits() : nullptr;
+        const uint8_t* runs = pixels ? src->GetRunLengthAlphaData() : nullptr;
         for (int i = 0; i < sr.height; ++i) {
             const uint8_t* s = from.Row(sr.y + i) + size_t(sr.x) * size_t(bpp);
             uint8_t* d = surface->Row(y + i) + size_t(x) * size_t(bpp);
-            if (!keyed)
+            if (runs) {
+                const size_t at = size_t(sr.y + i) * size_t(src->width) + size_t(sr.x);
+                for (int j = 0; j < sr.width;) {
+                    const int len = std::max(1, std::min<int>(runs[at + size_t(j)], sr.width - j));
+                    if (pixels[at + size_t(j)] >> 24)
+                        std::memcpy(d + size_t(j) * size_t(bpp), s + size_t(j) * size_t(bpp), size_t(len) * size_t(bpp));
+                    j += len;
+                }
+            } else if (!keyed)
                 std::memmove(d, s, size_t(sr.width) * size_t(bpp));
             else if (bpp == 4)
                 kernels::KeyedCopy(reinterpret_cast<uint32_t*>(d), reinterpret_cast<const uint32_t*>(s), sr.width,
@@ -187,6 +198,25 @@ void DDImage::NormalBlt(Image* srcImage, int x, int y, const Rect& sr, const Col
                 const int len = std::max(1, std::min<int>(rl[j], sr.width - j));
                 const uint32_t sa = n[j] >> 24;
                 const int dx = x + j, dy = y + i;
+                // The kernels tell the classes apart themselves, so neighbouring runs go in one call;
+                // only long transparent runs (skipped) and long opaque ones (copied) split a row.
+                // Narrow draws (sprites, glyphs) go row by row without looking at the runs at all.
+                const bool narrow = sr.width <= 64;
+                auto longRun = [white](uint32_t a, int n) { return (a == 0 && n >= 32) || (white && a == 255 && n >= 64); };
+                if (fast && (narrow || !longRun(sa, len))) {
+                    int end = narrow ? sr.width : j + len;
+                    while (end < sr.width) {
+                        const int more = std::max(1, std::min<int>(rl[end], sr.width - end));
+                        if (longRun(n[end] >> 24, more)) break;
+                        end += more;
+                    }
+                    if (white)
+                        kernels::BlendNative(Row32(s, dx, dy), n + j, end - j);
+                    else
+                        kernels::TintNative(Row32(s, dx, dy), n + j, end - j, tintLanes, ca);
+                    j = end;
+                    continue;
+                }
                 if (sa == 0) {
                 } else if (white && sa == 255) {
                     if (f.bitCount == 32)
@@ -194,40 +224,28 @@ void DDImage::NormalBlt(Image* srcImage, int x, int y, const Rect& sr, const Col
                     else
                         for (int k = 0; k < len; ++k) s.Set(dx + k, dy, n[j + k]);
                 } else if (white) {
-                    if (fast) {
-                        kernels::BlendNative(Row32(s, dx, dy), n + j, len);
-                    } else {
-                        for (int k = 0; k < len; ++k)
-                            s.Set(dx + k, dy, ScaledDest(f, s.Get(dx + k, dy), 256 - (n[j + k] >> 24)) + n[j + k]);
-                    }
+                    for (int k = 0; k < len; ++k)
+                        s.Set(dx + k, dy, ScaledDest(f, s.Get(dx + k, dy), 256 - (n[j + k] >> 24)) + n[j + k]);
                 } else if (sa == 255 && ca == 255) {
-                    if (fast) {
-                        kernels::TintOpaque(Row32(s, dx, dy), n + j, len, tintLanes);
-                    } else {
-                        for (int k = 0; k < len; ++k) {
-                            uint32_t v = 0;
-                            for (int c = 0; c < 3; ++c) {
-                                const Channel& ch = f.channel[c];
-                                v |= uint32_t((uint64_t(n[j + k] & ch.mask) * tint[c] + h32 * Half(ch)) >> 8) & ch.mask;
-                            }
-                            s.Set(dx + k, dy, v);
+                    for (int k = 0; k < len; ++k) {
+                        uint32_t v = 0;
+                        for (int c = 0; c < 3; ++c) {
+                            const Channel& ch = f.channel[c];
+                            v |= uint32_t((uint64_t(n[j + k] & ch.mask) * tint[c] + h32 * Half(ch)) >> 8) & ch.mask;
                         }
+                        s.Set(dx + k, dy, v);
                     }
                 } else {
-                    if (fast) {
-                        kernels::TintNative(Row32(s, dx, dy), n + j, len, tintLanes, ca);
-                    } else {
-                        for (int k = 0; k < len; ++k) {
-                            const uint32_t a2 = (n[j + k] >> 24) * ca / 255;
-                            const uint32_t d = s.Get(dx + k, dy);
-                            uint32_t v = 0;
-                            for (int c = 0; c < 3; ++c) {
-                                const Channel& ch = f.channel[c];
-                                v |= uint32_t((uint64_t(n[j + k] & ch.mask) * tint[c] +
-                                               uint64_t(d & ch.mask) * (256 - a2) + h32 * Half(ch)) >> 8) & ch.mask;
-                            }
-                            s.Set(dx + k, dy, v);
+                    for (int k = 0; k < len; ++k) {
+                        const uint32_t a2 = (n[j + k] >> 24) * ca / 255;
+                        const uint32_t d = s.Get(dx + k, dy);
+                        uint32_t v = 0;
+                        for (int c = 0; c < 3; ++c) {
+                            const Channel& ch = f.channel[c];
+                            v |= uint32_t((uint64_t(n[j + k] & ch.mask) * tint[c] + uint64_t(d & ch.mask) * (256 - a2) +
+                                           h32 * Half(ch)) >> 8) & ch.mask;
                         }
+                        s.Set(dx + k, dy, v);
                     }
                 }
                 j += len;

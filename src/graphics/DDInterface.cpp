@@ -76,6 +76,8 @@ void DDInterface::MakeScreenImage(bool video) {
     screenImage->SetSurface(videoOnly ? backSurface : drawingSurface);
     screenImage->surfaceOnly = videoOnly;
     screenImage->videoMemory = videoOnly;
+    // The screen is opaque by nature, whatever a cleared corner of its pixels may say.
+    screenImage->ForceTransparencyFlags(false, false);
 }
 
 void DDInterface::SetVideoOnly(bool flag) {
@@ -87,9 +89,12 @@ void DDInterface::SetVideoOnly(bool flag) {
 }
 
 bool DDInterface::Redraw() {
-    if (!initialized) return false;
-    const std::shared_ptr<Surface>& frame = videoOnly ? backSurface : drawingSurface;
-    if (!frame) return false;
+    if (!initialized || !screenImage) return false;
+    // A software draw into the screen's memory pixels releases its surface; the next one is built
+    // from those pixels, and that is the frame to show.
+    if (!screenImage->GenerateDDSurface()) return false;
+    std::shared_ptr<Surface>& frame = videoOnly ? backSurface : drawingSurface;
+    frame = screenImage->surface;
     if (!window) return true;
     return window->Present(frame->Pixels(), frame->Pitch());
 }

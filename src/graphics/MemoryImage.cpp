@@ -113,12 +113,14 @@ uint32_t* MemoryImage::GetBits() {
 
 void MemoryImage::Clear() {
     uint32_t* p = GetBits();
+    if (!p) return; // a display image whose surface refuses reading
     std::fill(p, p + size_t(width) * size_t(height), 0u);
     BitsChanged();
 }
 
 void MemoryImage::ClearRect(const Rect& r) {
     uint32_t* p = GetBits();
+    if (!p) return;
     for (int y = r.y; y < r.y + r.height; ++y)
         std::fill(p + size_t(y) * size_t(width) + size_t(r.x), p + size_t(y) * size_t(width) + size_t(r.x + r.width), 0u);
     BitsChanged();
@@ -233,6 +235,7 @@ uint8_t* MemoryImage::GetRunLengthColorData(int bitsPerPixel, uint32_t redMask, 
 
 void MemoryImage::FillRect(const Rect& r, const Color& color, int) {
     uint32_t* p = GetBits();
+    if (!p) return;
     const uint32_t packed = color.ToPixel();
     const uint32_t sa = uint32_t(color.alpha) & 0xFF;
     for (int y = r.y; y < r.y + r.height; ++y) {
@@ -255,6 +258,7 @@ void MemoryImage::Blt(Image* srcImage, int x, int y, const Rect& sr, const Color
     const bool white = color == Color::White;
     const bool opaqueDest = !hasAlpha && !hasTransparency;
     uint32_t* dst = GetBits();
+    if (!dst) return;
     std::vector<uint32_t> scratch(size_t(sr.width));
     const uint8_t* runs = (drawMode == DRAWMODE_NORMAL && opaqueDest && white) ? src->GetRunLengthAlphaData() : nullptr;
     const uint8_t* sat = SaturationTable();
@@ -291,7 +295,7 @@ void MemoryImage::BltStretched(Image* srcImage, const Rect& destRect, const FRec
     auto* src = dynamic_cast<MemoryImage*>(srcImage);
     if (!src || destRect.width <= 0 || destRect.height <= 0) return;
     if (!src->HasPixels() && !src->GetBits()) return;
-    if (src->width <= 0 || src->height <= 0) return;
+    if (src->width <= 0 || src->height <= 0 || !GetBits()) return;
     if (fastStretch) {
         if (color != Color::White) return;
         StretchFast(src, destRect, srcRect);

@@ -97,6 +97,15 @@ TEST(DDInterface, PresentsTheScreenThroughTheWindow) {
     std::memcpy(&first, win.frame.data(), 4);
     EXPECT_EQ(first, 0x00FE0000u); // (H + M x 255) >> 8 & M keeps 254 of 255
     EXPECT_EQ(win.pitch, 64 * 4);
+    // A software draw into the screen's pixels still reaches the window, and the screen stays opaque.
+    dd.GetScreenImage()->ClearRect(Rect(0, 0, 1, 1));
+    g.SetColor(Color(0, 0, 255));
+    g.FillRect(1, 0, 1, 1);
+    ASSERT_TRUE(dd.Redraw());
+    uint32_t px[2];
+    std::memcpy(px, win.frame.data(), 8);
+    EXPECT_EQ(px[0] & 0xFFFFFF, 0u);
+    EXPECT_EQ(px[1], 0x000000FEu);
     win.presentOk = false;
     EXPECT_FALSE(dd.Redraw());
 }
@@ -208,7 +217,11 @@ TEST(BlitKernels, SimdMatchesScalarExactly) {
     const int n = 1003;
     MemoryImage src;
     std::vector<uint32_t> pixels(n), dest(n);
-    for (auto& p : pixels) p = rng();
+    for (auto& p : pixels) {
+        p = rng();
+        if (rng() % 4 == 0) p |= 0xFF000000; // plenty of opaque and transparent pixels too
+        if (rng() % 4 == 0) p &= 0x00FFFFFF;
+    }
     for (auto& d : dest) d = rng() & 0x00FFFFFF;
     src.SetBits(pixels.data(), n, 1);
     const uint32_t* native = src.GetNativeAlphaData(32, 0xFF0000, 0xFF00, 0xFF);
@@ -218,7 +231,7 @@ TEST(BlitKernels, SimdMatchesScalarExactly) {
         switch (which) {
         case 0: kernels::BlendNative(d.data(), native, n); break;
         case 1: kernels::TintNative(d.data(), native, n, 0x00C8327F, 201); break;
-        case 2: kernels::TintOpaque(d.data(), native, n, 0x00FF0180); break;
+        case 2: kernels::TintNative(d.data(), native, n, 0x00FF0180, 255); break;
         case 3: kernels::FillBlend(d.data(), n, 0x00102030, 57); break;
         case 4: kernels::KeyedCopy(d.data(), native, n, native[5]); break;
         case 5: kernels::CopyVisible(d.data(), native, n); break;
