@@ -119,8 +119,9 @@ void ImageFont::GenerateActiveLayers() {
     bool first = true;
     for (const auto& owned : fontData->layers) {
         FontLayer& layer = *owned;
-        if (layer.pointSize < layer.minPointSize) continue;
-        if (layer.pointSize > layer.maxPointSize && layer.maxPointSize != -1) continue;
+        // The range is checked against the size the font is drawn at.
+        if (pointSize < layer.minPointSize) continue;
+        if (pointSize > layer.maxPointSize && layer.maxPointSize != -1) continue;
         bool tagsFit = std::all_of(layer.requiredTags.begin(), layer.requiredTags.end(),
                                    [this](const std::string& t) { return HasTag(t); });
         for (const auto& t : tags)

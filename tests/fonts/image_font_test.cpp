@@ -149,34 +149,34 @@ TEST(ImageFont, ColorAddAndDrawMode) {
 TEST(ImageFont, LayersAreChosenBySizeAndTags) {
     FontFixture f(R"(SetDefaultPointSize 12;
         CreateLayer Any; CreateLayer Big; LayerPointRange Big 12 -1;
+        CreateLayer Mid; LayerPointRange Mid 8 11;
         CreateLayer Bold; LayerRequireTags Bold ('bold');
         CreateLayer Thin; LayerExcludeTags Thin ('BOLD');)");
     auto chosen = [&] {
+        f.font.Prepare();
         std::string names;
         for (const auto& a : f.font.ActiveLayers())
             for (const auto& [name, layer] : f.font.Data().layerNames)
                 if (layer == a->baseLayer) names += name + " ";
         return names;
     };
-    // A layer's point size (0 here) is what the range is checked against.
+    EXPECT_EQ(chosen(), "ANY BIG THIN ");
+    f.font.SetPointSize(11);
+    EXPECT_EQ(chosen(), "ANY MID THIN ");
+    f.font.SetPointSize(40);
+    EXPECT_EQ(chosen(), "ANY BIG THIN ");
+    f.font.SetPointSize(7);
     EXPECT_EQ(chosen(), "ANY THIN ");
+
     EXPECT_TRUE(f.font.AddTag("bold"));
-    f.font.Prepare();
     EXPECT_EQ(chosen(), "ANY BOLD ");
     EXPECT_TRUE(f.font.AddTag("bold")); // stored upper-cased, compared as given
     EXPECT_FALSE(f.font.AddTag("BOLD"));
     EXPECT_TRUE(f.font.RemoveTag("Bold"));
+    EXPECT_EQ(chosen(), "ANY BOLD "); // the second copy still selects it
     EXPECT_TRUE(f.font.RemoveTag("bold"));
     EXPECT_FALSE(f.font.RemoveTag("bold"));
-    f.font.Prepare();
     EXPECT_EQ(chosen(), "ANY THIN ");
-}
-
-TEST(ImageFont, PointRangeUsesTheLayersOwnSize) {
-    FontFixture f(R"(CreateLayer Big; LayerSetPointSize Big 12; LayerPointRange Big 12 -1;
-                     CreateLayer Small; LayerSetPointSize Small 11; LayerPointRange Small 12 -1;)");
-    ASSERT_EQ(f.font.ActiveLayers().size(), 1u);
-    EXPECT_EQ(f.font.ActiveLayers()[0]->baseLayer, f.font.Data().layers[0].get());
 }
 
 TEST(ImageFont, ScaledLayersGetTheirOwnSheetOncePerChange) {
