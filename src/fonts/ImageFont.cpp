@@ -242,7 +242,9 @@ void ImageFont::Run(Graphics* g, int x, int y, const std::string& text, const Co
                         Channel(color.blue, L.colorMult.blue, L.colorAdd.blue),
                         Channel(color.alpha, L.colorMult.alpha, L.colorAdd.alpha));
                 const int bucket = std::clamp(L.baseOrder + G.order + 128, 0, 255);
-                queue.buckets[size_t(bucket)].push_back({active->image, drawX, drawY, rect, L.drawMode, c});
+                // A layer without an image is measured but not drawn, rescaled or not.
+                Image* sheet = L.image ? active->image : nullptr;
+                queue.buckets[size_t(bucket)].push_back({sheet, drawX, drawY, rect, L.drawMode, c});
             }
             if (drawnRects) drawnRects->push_back(Rect(drawX, drawY, rect.width, rect.height));
             maxX = std::max(maxX, layerX + advance + kern);
