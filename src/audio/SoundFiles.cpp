@@ -34,15 +34,24 @@ uint64_t SourceFileTime(const std::string& path) {
     return uint64_t(ticks + kFrom1601To1970);
 }
 
-std::optional<std::vector<uint8_t>> ReadWholeFile(const std::string& path, size_t maxBytes) {
+std::optional<std::vector<uint8_t>> ReadWholeFile(const std::string& path, size_t maxBytes, std::string& problem) {
     std::error_code ec;
-    if (!fs::is_regular_file(path, ec)) return std::nullopt;
+    if (!fs::exists(path, ec)) return std::nullopt;
+    if (!fs::is_regular_file(path, ec)) {
+        problem = "not a regular file";
+        return std::nullopt;
+    }
     const uintmax_t size = fs::file_size(path, ec);
-    if (ec || size > maxBytes) return std::nullopt;
+    if (ec || size > maxBytes) {
+        problem = ec ? ec.message() : "larger than any sound the game plays (" + std::to_string(size) + " bytes)";
+        return std::nullopt;
+    }
     std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
     std::vector<uint8_t> bytes(static_cast<size_t>(size));
-    if (size > 0 && !in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(size))) return std::nullopt;
+    if (!in || (size > 0 && !in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(size)))) {
+        problem = "could not be read";
+        return std::nullopt;
+    }
     return bytes;
 }
 

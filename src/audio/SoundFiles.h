@@ -19,8 +19,9 @@ std::string CacheFileName(const std::string& name);
 // 0 when the file is missing.
 uint64_t SourceFileTime(const std::string& path);
 
-// The whole file, or nothing when it is missing, unreadable or larger than `maxBytes`.
-std::optional<std::vector<uint8_t>> ReadWholeFile(const std::string& path, size_t maxBytes);
+// The whole file, or nothing when it is missing, unreadable or larger than `maxBytes`; for a file
+// that exists but could not be read, `problem` says why.
+std::optional<std::vector<uint8_t>> ReadWholeFile(const std::string& path, size_t maxBytes, std::string& problem);
 
 // Writes through a temporary file and a rename, so a reader never sees half a file.
 // False (and nothing left behind) when the folder is not writable.

@@ -1,5 +1,6 @@
 #include "audio/SoundLoader.h"
 
+#include <optional>
 #include <vector>
 
 #include "audio/AuFile.h"
@@ -16,8 +17,16 @@ constexpr size_t kMaxFileBytes = size_t(256) << 20;
 using Decoder = bool (*)(const uint8_t*, size_t, SoundData&, std::string&);
 
 // A wave file, or null. A stale cache is no problem worth reporting: it is simply rebuilt.
+// The file's bytes, or null; a file that exists but cannot be read is reported.
+std::optional<std::vector<uint8_t>> ReadSoundFile(const std::string& path) {
+    std::string problem;
+    auto bytes = ReadWholeFile(path, kMaxFileBytes, problem);
+    if (!problem.empty()) ReportSoundProblem(path, problem);
+    return bytes;
+}
+
 SoundDataPtr ReadWaveFile(const std::string& path, bool checkSources) {
-    auto bytes = ReadWholeFile(path, kMaxFileBytes);
+    auto bytes = ReadSoundFile(path);
     if (!bytes) return nullptr;
     auto sound = std::make_shared<SoundData>();
     std::vector<WaveDependency> deps;
@@ -33,7 +42,7 @@ SoundDataPtr ReadWaveFile(const std::string& path, bool checkSources) {
 }
 
 SoundDataPtr DecodeFile(const std::string& path, Decoder decode) {
-    auto bytes = ReadWholeFile(path, kMaxFileBytes);
+    auto bytes = ReadSoundFile(path);
     if (!bytes) return nullptr;
     auto sound = std::make_shared<SoundData>();
     std::string error;

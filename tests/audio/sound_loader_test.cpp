@@ -118,6 +118,23 @@ TEST(SoundLoaderTest, CacheOfAnOlderSourceIsRebuilt) {
     EXPECT_EQ(LoadEffectSound(name), nullptr);
 }
 
+TEST(SoundLoaderTest, DamagedCacheIsReplaced) {
+    ScratchDir dir;
+    const std::string name = dir / "warning";
+    WriteBytes(name + ".ogg", test::EncodeOggTone(1, 44100, 3000, 880));
+    WriteBytes(dir / "cached_warning.wav", {'R', 'I', 'F', 'F', 0, 0});
+    SoundDataPtr sound = LoadEffectSound(name);
+    ASSERT_NE(sound, nullptr);
+    const std::vector<uint8_t> cache = ReadBytes(dir / "cached_warning.wav");
+    SoundData reread;
+    std::vector<WaveDependency> deps;
+    std::string error;
+    ASSERT_TRUE(ParseWave(cache.data(), cache.size(), reread, deps, error)) << error;
+    EXPECT_EQ(reread.bytes, sound->bytes);
+    ASSERT_EQ(deps.size(), 1u);
+    EXPECT_EQ(deps[0].name, name + ".ogg");
+}
+
 TEST(SoundLoaderTest, PlainWaveComesBeforeCompressedAndWritesNoCache) {
     ScratchDir dir;
     const std::string name = dir / "pop";
