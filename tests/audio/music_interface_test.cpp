@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 #include "audio/AudioEngine.h"
@@ -156,8 +157,9 @@ TEST_F(MusicTest, ModulesPlayOnceOrLoop) {
 }
 
 TEST(MusicWithoutDevice, LoadsNothingAndIgnoresEverything) {
+    unsetenv("SDL_AUDIODRIVER");
     auto engine = AudioEngine::Shared(true);
-    if (engine->GetMixer()) GTEST_SKIP() << "SDL_AUDIODRIVER names a driver";
+    ASSERT_EQ(engine->GetMixer(), nullptr);
     ScratchDir dir;
     test::WriteBytes(dir / "cached_song.wav", BuildWave(Constant16(1, 8), nullptr));
     MixerMusicInterface music(engine);
