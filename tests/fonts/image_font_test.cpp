@@ -302,3 +302,25 @@ TEST(ImageFontFiles, GlyphSheetsAreReadFromTheDescriptorsFolder) {
 
 } // namespace
 } // namespace Kalder
+
+namespace Kalder {
+namespace {
+
+TEST(ImageFontFiles, ImageMapsTakeNamedSpanLists) {
+    test::ErrorCapture errors;
+    test::TempDir dir;
+    SheetLoader loader;
+    ImageFont font(dir.Write("font.txt", "CreateLayer L; LayerSetImage L 'sheet.png';\n"
+                                         "Define Glyphs ('A' 'B' 'C');\n"
+                                         "CreateHorzSpanRectList Cells (2 1 0 12) (8 6 4);\n"
+                                         "LayerSetImageMap L Glyphs Cells;"));
+    ASSERT_TRUE(errors.texts.empty()) << errors.texts[0];
+    const FontLayer& layer = *font.Data().layers[0];
+    EXPECT_EQ(layer.chars['A'].imageRect, Rect(2, 1, 8, 12));
+    EXPECT_EQ(layer.chars['B'].imageRect, Rect(10, 1, 6, 12));
+    EXPECT_EQ(layer.chars['C'].imageRect, Rect(16, 1, 4, 12));
+    EXPECT_EQ(layer.height, 12);
+}
+
+} // namespace
+} // namespace Kalder

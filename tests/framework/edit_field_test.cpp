@@ -3,6 +3,7 @@
 #include "framework/EditListener.h"
 #include "framework/EditWidget.h"
 #include "framework/WidgetManager.h"
+#include "graphics/MemoryImage.h"
 #include "text_fake_font.h"
 
 namespace Kalder {
@@ -182,6 +183,30 @@ TEST(EditField, ScrollsToKeepTheCaretVisible) {
     EXPECT_GT(f.leftPos, 0);
     f.Key(kHome);
     EXPECT_EQ(f.leftPos, 0);
+}
+
+} // namespace
+} // namespace Kalder
+
+namespace Kalder {
+namespace {
+
+TEST(EditFieldDraw, SelectionIsFilledInTheSelectionColour) {
+    Field f;
+    f.Resize(0, 0, 60, 20);
+    f.SetText("abc");
+    MemoryImage canvas;
+    canvas.Create(60, 20);
+    Graphics g(&canvas);
+    f.Draw(g);
+    auto at = [&](int x, int y) { return Color::FromPixel(canvas.GetBits()[y * 60 + x]); };
+    // The whole text is selected: 30 pixels of text plus the hidden caret's 2, from the 4-pixel inset.
+    EXPECT_EQ(at(10, 10), Color(0, 0, 0));
+    EXPECT_EQ(at(35, 10), Color(0, 0, 0));
+    EXPECT_EQ(at(37, 10), Color(255, 255, 255));
+    EXPECT_EQ(at(10, 3), Color(255, 255, 255)); // above the font's height
+    EXPECT_EQ(at(0, 0), Color(0, 0, 0));        // the outline
+    EXPECT_EQ(at(59, 19), Color(0, 0, 0));
 }
 
 } // namespace
