@@ -173,8 +173,8 @@ void Flag(const ImageJob& job) {
         cairo_t* cr = waved.NewContext();
         for (int x = 0; x < w * scale; ++x) {
             double u = double(x) / (w * scale);
-            double shift = 1.6 * scale * u * std::sin(2 * M_PI * (u * 1.2 - f / 8.0));
-            double squeeze = 1 - 0.12 * u * (0.5 + 0.5 * std::sin(2 * M_PI * (u * 1.2 - f / 8.0) + 1.0));
+            double shift = 2.2 * scale * u * std::sin(2 * M_PI * (u * 1.1 - f / 8.0));
+            double squeeze = 1 - 0.22 * u * (0.5 + 0.5 * std::sin(2 * M_PI * (u * 1.1 - f / 8.0) + 1.0));
             cairo_save(cr);
             cairo_rectangle(cr, x, 0, 1, h * scale);
             cairo_clip(cr);
