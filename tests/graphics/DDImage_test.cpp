@@ -259,3 +259,44 @@ TEST(BlitKernels, FastFormatMatchesTheMaskRules) {
     // opaque at full colour alpha: native red 200*255/256=199 -> 198, (198*255)>>8 = 197; green 99 -> 98, (98*128)>>8 = 49
     EXPECT_EQ(dst.GetSurface()->Get(1, 0), (197u << 16) | (49u << 8));
 }
+
+TEST(DDImage, AdditiveSkipsBlackRunsAndLinesWalkTheLongerAxis) {
+    auto dd = Display(k565);
+    DDImage dst(dd.get());
+    dst.Create(8, 4);
+    dst.FillRect(Rect(0, 0, 8, 4), Color(8, 8, 8), DRAWMODE_NORMAL);
+    ASSERT_EQ(dst.GetSurface()->Get(0, 0), 0x0841u); // 1, 2, 1 in 5-6-5
+    MemoryImage src;
+    const uint32_t pixels[3] = {Px(0, 0, 0), Px(255, 0, 0), Px(255, 255, 255, 0)};
+    src.SetBits(pixels, 3, 1);
+    dst.Blt(&src, 0, 0, Rect(0, 0, 3, 1), Color::White, DRAWMODE_ADDITIVE);
+    const Surface& s = *dst.GetSurface();
+    EXPECT_EQ(s.Get(0, 0), 0x0841u); // black: skipped
+    EXPECT_EQ(s.Get(1, 0), 0xF841u); // native red 30 + 1 = 31
+    EXPECT_EQ(s.Get(2, 0), 0x0841u); // premultiplied to black: skipped
+
+    dst.DrawLine(0, 1, 3, 2, Color::White, DRAWMODE_NORMAL);
+    const uint32_t white = 0xF000u | 0x07C0u | 0x001Eu;
+    EXPECT_EQ(s.Get(0, 1), white);
+    EXPECT_EQ(s.Get(1, 1), white);
+    EXPECT_EQ(s.Get(2, 2), white);
+    EXPECT_EQ(s.Get(3, 2), white);
+    EXPECT_EQ(s.Get(2, 1), 0x0841u);
+    dst.DrawLine(0, 3, 5, 3, Color::White, DRAWMODE_NORMAL); // horizontal: a fill, ends included
+    EXPECT_EQ(s.Get(5, 3), white);
+    EXPECT_EQ(s.Get(6, 3), 0x0841u);
+}
+
+TEST(DDImage, VolatileSourcesBlendStraightFromTheirPixels) {
+    auto dd = Display(kXrgb);
+    DDImage dst(dd.get());
+    dst.Create(1, 1);
+    dst.FillRect(Rect(0, 0, 1, 1), Color(100, 100, 100), DRAWMODE_NORMAL);
+    MemoryImage src;
+    const uint32_t pixel = Px(200, 100, 50, 128);
+    src.SetBits(&pixel, 1, 1);
+    src.SetVolatile(true);
+    dst.Blt(&src, 0, 0, Rect(0, 0, 1, 1), Color::White, DRAWMODE_NORMAL);
+    // per channel ((s x sa / 256) x M + (d & M) x (256 - sa) + H) >> 8 & M
+    EXPECT_EQ(dst.GetSurface()->Get(0, 0), 0x0096644Bu);
+}
