@@ -1,0 +1,31 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace Kalder {
+
+// What the command line asks of a run. Without options the game behaves as a player expects:
+// a window, sound, the clock, the executable's folder.
+struct AppOptions {
+    bool headless = false;
+    std::optional<uint32_t> seed;
+    int64_t ticks = -1; // end after this many fixed updates; -1 runs until closed
+    std::string root;   // replaces the executable's folder
+    std::string demoRecord;
+    std::string demoPlay;
+    std::optional<bool> windowed; // overrides the stored screen mode
+    int scale = 0;                // window enlargement; 0 chooses from the desktop
+    std::vector<std::pair<int64_t, std::string>> screenshots; // after update N, write FILE.png
+    std::string crashTest; // hidden: fault on purpose (segv, divide, stack, abort)
+    bool showHelp = false;
+    bool showVersion = false;
+};
+
+// Parses argv. On a bad option returns false with a message in `error`.
+bool ParseCommandLine(int argc, const char* const* argv, AppOptions& options, std::string& error);
+std::string UsageText(const std::string& program);
+
+} // namespace Kalder

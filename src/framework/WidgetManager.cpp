@@ -1,0 +1,415 @@
+#include "framework/WidgetManager.h"
+
+#include <algorithm>
+
+#include "framework/KalderApp.h"
+#include "graphics/DDImage.h"
+#include "graphics/Graphics.h"
+#include "graphics/Image.h"
+
+namespace Kalder {
+
+WidgetManager::WidgetManager(KalderApp* app) : application(app) {
+    cursorWidget = new CursorWidget();
+    updateCursor_ = widgets.end();
+}
+
+WidgetManager::~WidgetManager() {
+    for (Widget* w : widgets) w->manager = nullptr;
+    delete cursorWidget;
+    delete overlayCache;
+}
+
+void WidgetManager::Resize(int w, int h) {
+    if (w == width && h == height) return;
+    width = w;
+    height = h;
+    delete overlayCache;
+    overlayCache = nullptr;
+}
+
+WidgetManager::Iter WidgetManager::Find(const Widget* w) {
+    return std::find(widgets.begin(), widgets.end(), w);
+}
+
+bool WidgetManager::HasWidget(const Widget* w) const {
+    return std::find(widgets.begin(), widgets.end(), w) != widgets.end();
+}
+
+void WidgetManager::AddWidget(Widget* w) {
+    if (!w) return;
+    if (!HasWidget(w)) {
+        widgets.push_back(w);
+        w->Attached(this);
+        MarkDirty(w);
+    }
+    if (cursorShown && w != cursorWidget) BringToFront(cursorWidget);
+    RefreshMouse();
+}
+
+// Takes w out of the list; a removed current widget of the update pass hands the cursor on.
+void WidgetManager::Unlink(Iter it) {
+    if (updating_ && it == updateCursor_) {
+        updateCursor_ = std::next(it);
+        cursorMoved_ = true;
+    }
+    widgets.erase(it);
+}
+
+void WidgetManager::RemoveWidget(Widget* w) {
+    Iter it = Find(w);
+    if (it == widgets.end()) return;
+    MarkDirtyFull(w);
+    Unlink(it);
+    DropRoles(w);
+    w->Detached(this);
+}
+
+void WidgetManager::DropRoles(Widget* w) {
+    if (!w) return;
+    if (w == overWidget) {
+        overWidget = nullptr;
+        w->MouseLeave();
+    }
+    if (w == downWidget) {
+        downWidget = nullptr;
+        w->MouseUp(lastX - w->x, lastY - w->y, lastButton);
+    }
+    if (w == focusWidget) {
+        focusWidget = nullptr;
+        w->LostFocus();
+    }
+    if (w == modalBarrier) modalBarrier = nullptr;
+}
+
+void WidgetManager::BringToFront(Widget* w) {
+    Iter it = Find(w);
+    if (it == widgets.end()) return;
+    if (updating_ && it == updateCursor_) {
+        // Step back to a widget already updated; at the bottom there is none, so go on with the next.
+        updateCursor_ = (it == widgets.begin()) ? std::next(it) : std::prev(it);
+        cursorMoved_ = true;
+    }
+    widgets.erase(it);
+    widgets.push_back(w);
+    if (cursorShown && w != cursorWidget) BringToFront(cursorWidget);
+    w->StackingChanged();
+}
+
+void WidgetManager::SendToBack(Widget* w) {
+    Iter it = Find(w);
+    if (it == widgets.end()) return;
+    if (updating_ && it == updateCursor_) {
+        updateCursor_ = (it == widgets.begin()) ? std::next(it) : std::prev(it);
+        cursorMoved_ = true;
+    }
+    widgets.erase(it);
+    widgets.push_front(w);
+    w->StackingChanged();
+}
+
+void WidgetManager::SetFocus(Widget* w) {
+    if (focusWidget) focusWidget->LostFocus();
+    if (w && HasWidget(w)) {
+        focusWidget = w;
+        if (hasFocus) w->GotFocus();
+    } else {
+        focusWidget = nullptr;
+    }
+}
+
+void WidgetManager::GotFocus() {
+    if (hasFocus) return;
+    hasFocus = true;
+    if (focusWidget) focusWidget->GotFocus();
+}
+
+void WidgetManager::LostFocus() {
+    if (!hasFocus) return;
+    hasFocus = false;
+    if (focusWidget) focusWidget->LostFocus();
+}
+
+void WidgetManager::SetModalBarrier(Widget* w) {
+    modalBarrier = w;
+    // A widget is below w when the walk from the bottom meets it before w.
+    auto below = [&](Widget* candidate) {
+        if (!candidate) return false;
+        for (Widget* s : widgets) {
+            if (s == w) return false;
+            if (s == candidate) return true;
+        }
+        return false;
+    };
+    if (below(overWidget)) {
+        Widget* o = overWidget;
+        o->MouseLeave();
+        overWidget = nullptr;
+    }
+    if (below(downWidget)) {
+        Widget* d = downWidget;
+        d->MouseUp(lastX - d->x, lastY - d->y, lastButton);
+        downWidget = nullptr;
+    }
+    if (below(focusWidget)) {
+        Widget* f = focusWidget;
+        f->LostFocus();
+        focusWidget = nullptr;
+    }
+}
+
+void WidgetManager::SetCursorImage(Image* image) {
+    bool shown = image != nullptr;
+    if (shown != cursorShown) {
+        cursorShown = shown;
+        if (shown)
+            AddWidget(cursorWidget);
+        else
+            RemoveWidget(cursorWidget);
+    }
+    if (image && image != cursorWidget->GetImage()) {
+        cursorWidget->SetImage(image);
+        MouseMove(lastX, lastY);
+    }
+}
+
+void WidgetManager::MarkDirty(Widget* w) {
+    dirtySinceUpdate = true;
+    if (w->dirty) return;
+    w->dirty = true;
+    if (w->overlay) return;
+    if (w->needsBackground) {
+        MarkDirtyFull(w);
+        return;
+    }
+    Iter it = Find(w);
+    if (it == widgets.end()) return;
+    for (++it; it != widgets.end(); ++it) {
+        Widget* s = *it;
+        if (s->visible && s->Intersects(*w)) MarkDirty(s);
+    }
+}
+
+void WidgetManager::MarkDirtyFull(Widget* w) {
+    dirtySinceUpdate = true;
+    w->dirty = true;
+    if (w->overlay) return;
+    Iter it = Find(w);
+    if (it == widgets.end()) return;
+    // Downward: stop at the first opaque widget that covers w completely.
+    for (auto down = std::make_reverse_iterator(it); down != widgets.rend(); ++down) {
+        Widget* s = *down;
+        if (!s->visible) continue;
+        if (!s->translucent && !s->needsBackground && s->Contains(w->x, w->y) &&
+            s->Contains(w->x + w->width - 1, w->y + w->height - 1)) {
+            s->MarkDirty();
+            break;
+        }
+        if (s->Intersects(*w)) MarkDirty(s);
+    }
+    for (Iter up = it; up != widgets.end(); ++up) {
+        Widget* s = *up;
+        if (s->visible && s->Intersects(*w)) MarkDirty(s);
+    }
+}
+
+void WidgetManager::MarkAllDirty() {
+    for (Widget* w : widgets) w->dirty = true;
+    dirtySinceUpdate = true;
+}
+
+bool WidgetManager::UpdateFrame() {
+    dirtySinceUpdate = false;
+    ++updatePass;
+    updating_ = true;
+    updateCursor_ = widgets.begin();
+    while (updateCursor_ != widgets.end()) {
+        Widget* w = *updateCursor_;
+        cursorMoved_ = false;
+        if (w->updateStamp != updatePass) {
+            w->updateStamp = updatePass;
+            w->Update();
+        }
+        if (!cursorMoved_) ++updateCursor_;
+    }
+    updating_ = false;
+    return dirtySinceUpdate;
+}
+
+void WidgetManager::DrawWidget(Widget* w, Image* target) {
+    Graphics g(target);
+    g.ClipRect(w->x, w->y, w->width, w->height);
+    g.Translate(w->x, w->y);
+    w->Draw(g);
+    w->dirty = false;
+}
+
+bool WidgetManager::DrawScreen() {
+    int dirtyCount = 0;
+    bool hasOverlay = false, overlayDirty = false;
+    for (Widget* w : widgets) {
+        if (w->dirty) ++dirtyCount;
+        if (w->overlay) {
+            hasOverlay = true;
+            if (w->dirty) overlayDirty = true;
+        }
+    }
+    if (!screenImage) return false;
+
+    DDImage* screen = dynamic_cast<DDImage*>(screenImage);
+    if (screen) screen->LockSurface();
+    bool drewAny = false;
+    bool overlayChanged = hadOverlay != hasOverlay;
+
+    if (dirtyCount > 0 || overlayChanged) {
+        Image* target = screenImage;
+        if (hasOverlay) {
+            if (!overlayCache) {
+                overlayCache = new DDImage(application ? application->displayDevice.get() : nullptr);
+                overlayCache->Create(width, height);
+                overlayCache->ForceTransparencyFlags(false, false);
+            }
+            target = overlayCache;
+        }
+        for (Widget* w : widgets) {
+            if (w->overlay) break;
+            if (w->visible && (w->dirty || overlayChanged)) {
+                DrawWidget(w, target);
+                drewAny = true;
+            }
+        }
+    }
+
+    if (hasOverlay && (dirtyCount > 0 || overlayDirty || !hadOverlay)) {
+        Graphics g(screenImage);
+        g.DrawImage(overlayCache, 0, 0);
+        bool reached = false;
+        for (Widget* w : widgets) {
+            if (!reached && w->visible && w->overlay) reached = true;
+            if (reached) {
+                DrawWidget(w, screenImage);
+                drewAny = true;
+            }
+        }
+    }
+
+    hadOverlay = hasOverlay;
+    if (screen) screen->UnlockSurface();
+    return drewAny;
+}
+
+Widget* WidgetManager::WidgetAt(int px, int py) {
+    for (auto it = widgets.rbegin(); it != widgets.rend(); ++it) {
+        Widget* w = *it;
+        if (w->visible && w->acceptsMouse && w->GetInsetRect().Contains(px, py)) return w->disabled ? nullptr : w;
+        if (w == modalBarrier) break;
+    }
+    return nullptr;
+}
+
+void WidgetManager::MoveCursorWidget(int px, int py) {
+    cursorWidget->Move(px - cursorWidget->HotspotX(), py - cursorWidget->HotspotY());
+}
+
+void WidgetManager::MouseMove(int px, int py) {
+    bool moved = px != lastX || py != lastY;
+    lastX = px;
+    lastY = py;
+    Widget* w = WidgetAt(px, py);
+    if (w != overWidget) {
+        Widget* old = overWidget;
+        overWidget = nullptr;
+        if (old) old->MouseLeave();
+        overWidget = w;
+        if (w) {
+            w->MouseEnter();
+            w->MouseMove(px - w->x, py - w->y);
+        }
+    } else if (moved && w) {
+        w->MouseMove(px - w->x, py - w->y);
+    }
+    if (cursorShown && moved) MoveCursorWidget(px, py);
+}
+
+void WidgetManager::MouseMoveInWindow(int px, int py) {
+    mouseIn = true;
+    MouseMove(px, py);
+}
+
+void WidgetManager::RefreshMouse() {
+    if (mouseIn) MouseMove(lastX, lastY);
+}
+
+void WidgetManager::MouseExit() {
+    mouseIn = false;
+    if (overWidget) {
+        Widget* o = overWidget;
+        overWidget = nullptr;
+        o->MouseLeave();
+    }
+}
+
+void WidgetManager::MouseDrag(int px, int py) {
+    mouseIn = true;
+    lastX = px;
+    lastY = py;
+    if (overWidget && overWidget != downWidget) {
+        Widget* o = overWidget;
+        overWidget = nullptr;
+        o->MouseLeave();
+    }
+    if (Widget* d = downWidget) {
+        d->MouseDrag(px - d->x, py - d->y);
+        if (d->Contains(px, py) && !overWidget) {
+            overWidget = d;
+            d->MouseEnter();
+        } else if (!d->Contains(px, py) && overWidget) {
+            Widget* o = overWidget;
+            overWidget = nullptr;
+            o->MouseLeave();
+        }
+    }
+    if (cursorShown) MoveCursorWidget(px, py);
+}
+
+void WidgetManager::MouseDown(int px, int py, int clickCount) {
+    lastDownTick = application ? application->TickCount() : 0;
+    MouseMove(px, py);
+    Widget* w = WidgetAt(px, py);
+    if (downWidget && downWidget != w) {
+        Widget* d = downWidget;
+        d->MouseUp(px - d->x, py - d->y, lastButton);
+    }
+    lastButton = clickCount < 0 ? -1 : 1;
+    downWidget = w;
+    if (w) {
+        if (w->WantsFocus()) SetFocus(w);
+        w->MouseDown(px - w->x, py - w->y, clickCount);
+    }
+}
+
+void WidgetManager::MouseUp(int px, int py, int clickCount) {
+    if (Widget* d = downWidget) {
+        downWidget = nullptr;
+        d->MouseUp(px - d->x, py - d->y, clickCount);
+    }
+    MouseMove(px, py);
+}
+
+void WidgetManager::KeyChar(char c) {
+    if (c == '\t' && keyDown[17]) return;
+    if (focusWidget) focusWidget->KeyChar(c);
+}
+
+void WidgetManager::KeyDown(int code) {
+    if (code >= 0 && code < 255) keyDown[size_t(code)] = true;
+    if (focusWidget) focusWidget->KeyDown(code);
+}
+
+void WidgetManager::KeyUp(int code) {
+    if (code >= 0 && code < 255) keyDown[size_t(code)] = false;
+    if (code == 9 && keyDown[17]) return;
+    if (focusWidget) focusWidget->KeyUp(code);
+}
+
+} // namespace Kalder

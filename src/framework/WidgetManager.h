@@ -1,0 +1,97 @@
+#pragma once
+#include <array>
+#include <list>
+
+#include "framework/CursorWidget.h"
+#include "framework/Widget.h"
+
+namespace Kalder {
+
+class Image;
+class DDImage;
+class KalderApp;
+
+// Holds every widget of the application in one flat list, bottom first (the list order is the
+// stacking order). Routes mouse and keyboard input, runs the update pass, and redraws only what is
+// dirty. It owns none of the listed widgets, only its software cursor and the overlay cache.
+class WidgetManager {
+public:
+    explicit WidgetManager(KalderApp* application);
+    ~WidgetManager();
+    WidgetManager(const WidgetManager&) = delete;
+    WidgetManager& operator=(const WidgetManager&) = delete;
+
+    void Resize(int width, int height);
+
+    void AddWidget(Widget* w);
+    bool HasWidget(const Widget* w) const;
+    void RemoveWidget(Widget* w);
+    // Takes every role (hovered, pressed, focused, barrier) away from w, with the matching calls.
+    void DropRoles(Widget* w);
+    void BringToFront(Widget* w);
+    void SendToBack(Widget* w);
+    void SetFocus(Widget* w);
+    // The application's keyboard focus.
+    void GotFocus();
+    void LostFocus();
+    void SetModalBarrier(Widget* w);
+    void SetCursorImage(Image* image);
+
+    void MarkDirty(Widget* w);
+    void MarkDirtyFull(Widget* w);
+    void MarkAllDirty();
+
+    // One update pass; true when some widget was marked dirty during it.
+    bool UpdateFrame();
+    // Redraws the dirty widgets into screenImage; true when anything was drawn.
+    bool DrawScreen();
+    Widget* WidgetAt(int px, int py);
+
+    void MouseMove(int px, int py);
+    void MouseMoveInWindow(int px, int py);
+    void MouseDrag(int px, int py);
+    void MouseDown(int px, int py, int clickCount);
+    void MouseUp(int px, int py, int clickCount);
+    void MouseExit();
+    void RefreshMouse();
+
+    void KeyChar(char c);
+    void KeyDown(int keyCode);
+    void KeyUp(int keyCode);
+
+    const std::list<Widget*>& Widgets() const { return widgets; }
+
+    KalderApp* application = nullptr;
+    std::list<Widget*> widgets;
+    int updatePass = 0;
+    bool dirtySinceUpdate = false;
+    Image* screenImage = nullptr;
+    DDImage* overlayCache = nullptr;
+    bool hadOverlay = false;
+    int width = 0, height = 0;
+    CursorWidget* cursorWidget = nullptr;
+    bool cursorShown = false;
+    bool hasFocus = true;
+    Widget* focusWidget = nullptr;
+    Widget* downWidget = nullptr;
+    Widget* overWidget = nullptr;
+    Widget* modalBarrier = nullptr;
+    bool mouseIn = false;
+    int lastX = 0, lastY = 0;
+    std::array<bool, 255> keyDown{};
+    uint32_t lastDownTick = 0;
+    int lastButton = 1;
+
+private:
+    using Iter = std::list<Widget*>::iterator;
+    Iter Find(const Widget* w);
+    void Unlink(Iter it);
+    void DrawWidget(Widget* w, Image* target);
+    void MoveCursorWidget(int px, int py);
+
+    Iter updateCursor_;
+    bool updating_ = false;
+    bool cursorMoved_ = false;
+};
+
+} // namespace Kalder

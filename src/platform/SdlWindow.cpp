@@ -1,0 +1,326 @@
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdio>
+
+#include "platform/KeyMap.h"
+#include "platform/Window.h"
+
+namespace Kalder::platform {
+
+namespace {
+
+// A colour cursor of our own for dragging: a closed hand. X is outline, o is fill.
+SDL_Cursor* MakeDraggingCursor() {
+    static const char* const kPicture[] = {
+        "....XX.XX.XX....",
+        "...XooXooXooXX..",
+        "...XooXooXooXoX.",
+        ".XXXooooooooXooX",
+        "XooXoooooooooooX",
+        "XoooooooooooooX.",
+        ".XooooooooooooX.",
+        ".XoooooooooooX..",
+        "..XooooooooooX..",
+        "...XooooooooX...",
+        "....XoooooooX...",
+        "....XXXXXXXXX...",
+    };
+    const int w = 16, h = 12;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!s) return nullptr;
+    auto* px = static_cast<uint32_t*>(s->pixels);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            char c = kPicture[y][x];
+            px[y * (s->pitch / 4) + x] = c == 'X' ? 0xFF000000u : c == 'o' ? 0xFFFFFFFFu : 0u;
+        }
+    SDL_Cursor* cursor = SDL_CreateColorCursor(s, 8, 6);
+    SDL_FreeSurface(s);
+    return cursor;
+}
+
+class SdlWindow : public Window {
+public:
+    explicit SdlWindow(int scale) : requestedScale_(scale) {}
+
+    ~SdlWindow() override {
+        Destroy();
+        for (SDL_Cursor*& c : cursors_)
+            if (c) SDL_FreeCursor(c);
+        if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+
+    bool Open(const std::string& title, int width, int height, bool fullscreen) override {
+        if (!videoStarted_) {
+            SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+            SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+            if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+                std::fprintf(stderr, "display: %s\n", SDL_GetError());
+                return false;
+            }
+            videoStarted_ = true;
+        }
+        Destroy();
+        width_ = width;
+        height_ = height;
+        int scale = fullscreen ? 1 : ChooseScale();
+        Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI | (fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+        window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width * scale,
+                                   height * scale, flags);
+        if (!window_) {
+            std::fprintf(stderr, "display: %s\n", SDL_GetError());
+            return false;
+        }
+        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_PRESENTVSYNC);
+        if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        if (!renderer_) {
+            std::fprintf(stderr, "display: %s\n", SDL_GetError());
+            Destroy();
+            return false;
+        }
+        SDL_RenderSetLogicalSize(renderer_, width, height);
+        SDL_RenderSetIntegerScale(renderer_, SDL_TRUE);
+        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, width, height);
+        if (!texture_) {
+            std::fprintf(stderr, "display: %s\n", SDL_GetError());
+            Destroy();
+            return false;
+        }
+        return true;
+    }
+
+    bool IsOpen() const override { return window_ != nullptr; }
+
+    void SetTitle(const std::string& title) override {
+        if (window_) SDL_SetWindowTitle(window_, title.c_str());
+    }
+
+    PixelFormat Format() const override { return PixelFormat(); }
+
+    bool Present(const void* pixels, int pitch) override {
+        if (!texture_) return false;
+        if (SDL_UpdateTexture(texture_, nullptr, pixels, pitch) != 0) return false;
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+        SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+        SDL_RenderPresent(renderer_);
+        return true;
+    }
+
+    void PollEvents(std::vector<Event>& out) override {
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) Translate(e, out);
+    }
+
+    void CaptureMouse(bool capture) override { SDL_CaptureMouse(capture ? SDL_TRUE : SDL_FALSE); }
+
+    bool PointerInside() const override {
+        if (!window_ || SDL_GetMouseFocus() != window_) return false;
+        int mx, my;
+        SDL_GetMouseState(&mx, &my);
+        int ww, wh;
+        SDL_GetWindowSize(window_, &ww, &wh);
+        return mx >= 0 && my >= 0 && mx < ww && my < wh;
+    }
+
+    void SetCursor(SystemCursor cursor) override {
+        int index = int(cursor);
+        if (!cursors_[index]) {
+            switch (cursor) {
+            case SystemCursor::Arrow: cursors_[index] = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW); break;
+            case SystemCursor::Hand: cursors_[index] = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND); break;
+            case SystemCursor::IBeam: cursors_[index] = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_IBEAM); break;
+            case SystemCursor::Dragging: cursors_[index] = MakeDraggingCursor(); break;
+            }
+        }
+        if (cursors_[index]) SDL_SetCursor(cursors_[index]);
+    }
+
+    void ShowCursor(bool show) override { SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE); }
+
+    void Minimize() override {
+        if (window_) SDL_MinimizeWindow(window_);
+    }
+
+    void ShowAndRaise() override {
+        if (!window_) return;
+        SDL_ShowWindow(window_);
+        SDL_RaiseWindow(window_);
+    }
+
+    bool IsMinimized() const override {
+        return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED) != 0;
+    }
+
+private:
+    int ChooseScale() const {
+        if (requestedScale_ > 0) return requestedScale_;
+        SDL_Rect usable;
+        if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 1;
+        // Leave room for the title bar and panels.
+        int k = std::min((usable.w - 32) / width_, (usable.h - 64) / height_);
+        return std::clamp(k, 1, 4);
+    }
+
+    void Destroy() {
+        if (texture_) SDL_DestroyTexture(texture_);
+        if (renderer_) SDL_DestroyRenderer(renderer_);
+        if (window_) SDL_DestroyWindow(window_);
+        texture_ = nullptr;
+        renderer_ = nullptr;
+        window_ = nullptr;
+    }
+
+    void Translate(const SDL_Event& e, std::vector<Event>& out) {
+        Event ev;
+        switch (e.type) {
+        case SDL_QUIT:
+            ev.type = EventType::Close;
+            out.push_back(ev);
+            break;
+        case SDL_WINDOWEVENT:
+            switch (e.window.event) {
+            case SDL_WINDOWEVENT_FOCUS_GAINED:
+            case SDL_WINDOWEVENT_FOCUS_LOST:
+                ev.type = EventType::Focus;
+                ev.value = e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED;
+                out.push_back(ev);
+                break;
+            case SDL_WINDOWEVENT_MINIMIZED:
+                ev.type = EventType::Minimize;
+                ev.value = 1;
+                out.push_back(ev);
+                break;
+            case SDL_WINDOWEVENT_RESTORED:
+                ev.type = EventType::Minimize;
+                ev.value = 0;
+                out.push_back(ev);
+                break;
+            case SDL_WINDOWEVENT_CLOSE:
+                ev.type = EventType::Close;
+                out.push_back(ev);
+                break;
+            default: break;
+            }
+            break;
+        case SDL_MOUSEMOTION:
+            ev.type = EventType::MouseMove;
+            ev.x = e.motion.x;
+            ev.y = e.motion.y;
+            ev.buttons = (e.motion.state & (SDL_BUTTON_LMASK | SDL_BUTTON_RMASK)) != 0;
+            out.push_back(ev);
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            if (e.button.button != SDL_BUTTON_LEFT && e.button.button != SDL_BUTTON_RIGHT) break;
+            bool down = e.type == SDL_MOUSEBUTTONDOWN;
+            int sign = e.button.button == SDL_BUTTON_RIGHT ? -1 : 1;
+            ev.type = down ? EventType::MouseDown : EventType::MouseUp;
+            ev.x = e.button.x;
+            ev.y = e.button.y;
+            // Every second click of a rapid series counts as a double click.
+            ev.clicks = sign * ((down && e.button.clicks >= 2 && e.button.clicks % 2 == 0) ? 2 : 1);
+            out.push_back(ev);
+            break;
+        }
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            SDL_Keycode sym = e.key.keysym.sym;
+            bool down = e.type == SDL_KEYDOWN;
+            if (down && (sym == SDLK_F11 || ((sym == SDLK_RETURN || sym == SDLK_KP_ENTER) &&
+                                             (e.key.keysym.mod & KMOD_ALT)))) {
+                if (!e.key.repeat) {
+                    ev.type = EventType::ToggleFullscreen;
+                    out.push_back(ev);
+                }
+                break;
+            }
+            if (e.key.keysym.mod & KMOD_ALT) break; // system keys are swallowed
+            int code = VirtualKeyFromSdl(sym);
+            if (code != 0) {
+                ev.type = down ? EventType::KeyDown : EventType::KeyUp;
+                ev.code = code;
+                out.push_back(ev);
+            }
+            if (!down) break;
+            // Characters that text input does not deliver: control characters and editing keys.
+            int ch = 0;
+            if ((e.key.keysym.mod & KMOD_CTRL) != 0)
+                ch = ControlCharFromSdl(sym);
+            else if (sym == SDLK_BACKSPACE)
+                ch = 8;
+            else if (sym == SDLK_TAB)
+                ch = 9;
+            else if (sym == SDLK_RETURN || sym == SDLK_KP_ENTER)
+                ch = 13;
+            else if (sym == SDLK_ESCAPE)
+                ch = 27;
+            if (ch != 0) {
+                Event c;
+                c.type = EventType::Char;
+                c.code = ch;
+                out.push_back(c);
+            }
+            break;
+        }
+        case SDL_TEXTINPUT: {
+            if (SDL_GetModState() & KMOD_CTRL) break;
+            char chars[SDL_TEXTINPUTEVENT_TEXT_SIZE];
+            int n = Utf8ToLatin1(e.text.text, chars, int(sizeof chars));
+            for (int i = 0; i < n; ++i) {
+                Event c;
+                c.type = EventType::Char;
+                c.code = static_cast<unsigned char>(chars[i]);
+                out.push_back(c);
+            }
+            break;
+        }
+        default: break;
+        }
+    }
+
+    int requestedScale_;
+    bool videoStarted_ = false;
+    int width_ = 640, height_ = 480;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Texture* texture_ = nullptr;
+    SDL_Cursor* cursors_[4] = {};
+};
+
+// No display at all: frames are accepted and dropped, and no events arrive from the system.
+class NullWindow : public Window {
+public:
+    bool Open(const std::string&, int, int, bool) override {
+        open_ = true;
+        return true;
+    }
+    bool IsOpen() const override { return open_; }
+    void SetTitle(const std::string&) override {}
+    PixelFormat Format() const override { return PixelFormat(); }
+    bool Present(const void*, int) override { return open_; }
+    void PollEvents(std::vector<Event>&) override {}
+    void CaptureMouse(bool) override {}
+    // Scripted input counts as being inside the window.
+    bool PointerInside() const override { return true; }
+    void SetCursor(SystemCursor) override {}
+    void ShowCursor(bool) override {}
+    void Minimize() override {}
+    void ShowAndRaise() override {}
+    bool IsMinimized() const override { return false; }
+
+private:
+    bool open_ = false;
+};
+
+} // namespace
+
+std::unique_ptr<Window> CreateWindow(const std::string& backend, int scale) {
+    if (backend == "sdl") return std::make_unique<SdlWindow>(scale);
+    if (backend == "null") return std::make_unique<NullWindow>();
+    return nullptr;
+}
+
+} // namespace Kalder::platform

@@ -1,0 +1,140 @@
+#include "platform/SettingsStore.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace Kalder::platform {
+
+namespace fs = std::filesystem;
+
+std::string SettingsStore::PathForKey(const std::string& key) {
+    std::string base;
+    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg)
+        base = xdg;
+    else if (const char* home = std::getenv("HOME"); home && *home)
+        base = std::string(home) + "/.config";
+    else
+        base = ".";
+    std::string folder = key;
+    for (char& c : folder)
+        if (c == '\\') c = '/';
+    return base + "/" + folder + "/settings.ini";
+}
+
+static bool ValidName(const std::string& name) {
+    if (name.empty()) return false;
+    for (unsigned char c : name)
+        if (c < 0x20 || c == '=' || c == 0x7F) return false;
+    return true;
+}
+
+bool SettingsStore::Load() {
+    lines_.clear();
+    std::ifstream in(path_, std::ios::binary);
+    if (!in) return false;
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) {
+        std::fprintf(stderr, "settings: cannot read %s; using defaults\n", path_.c_str());
+        return false;
+    }
+    int damaged = 0;
+    std::istringstream stream(text);
+    std::string raw;
+    while (std::getline(stream, raw)) {
+        if (!raw.empty() && raw.back() == '\r') raw.pop_back();
+        size_t eq = raw.find('=');
+        bool comment = raw.empty() || raw[0] == '#' || raw[0] == ';' || raw[0] == '[';
+        if (!comment && eq != std::string::npos && ValidName(raw.substr(0, eq)) &&
+            raw.find('\0') == std::string::npos) {
+            std::string name = raw.substr(0, eq);
+            if (Line* existing = FindLine(name))
+                existing->value = raw.substr(eq + 1);
+            else
+                lines_.push_back({name, raw.substr(eq + 1)});
+        } else {
+            if (!comment) ++damaged;
+            lines_.push_back({std::string(), raw});
+        }
+    }
+    if (damaged > 0)
+        std::fprintf(stderr, "settings: %s has %d unreadable line%s; missing values use their defaults\n",
+                     path_.c_str(), damaged, damaged == 1 ? "" : "s");
+    return true;
+}
+
+bool SettingsStore::Save() const {
+    std::error_code ec;
+    fs::path target(path_);
+    if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
+    std::string temp = path_ + ".tmp";
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        if (!out) return false;
+        for (const Line& line : lines_) {
+            if (line.name.empty())
+                out << line.value << '\n';
+            else
+                out << line.name << '=' << line.value << '\n';
+        }
+        out.flush();
+        if (!out) {
+            out.close();
+            fs::remove(temp, ec);
+            return false;
+        }
+    }
+    fs::rename(temp, target, ec);
+    if (ec) {
+        fs::remove(temp, ec);
+        return false;
+    }
+    return true;
+}
+
+SettingsStore::Line* SettingsStore::FindLine(const std::string& name) {
+    for (Line& line : lines_)
+        if (line.name == name) return &line;
+    return nullptr;
+}
+
+const SettingsStore::Line* SettingsStore::FindLine(const std::string& name) const {
+    for (const Line& line : lines_)
+        if (line.name == name) return &line;
+    return nullptr;
+}
+
+std::optional<uint32_t> SettingsStore::GetDword(const std::string& name) const {
+    const Line* line = FindLine(name);
+    if (!line || line->value.empty() || line->value.size() > 10) return std::nullopt;
+    uint64_t value = 0;
+    for (char c : line->value) {
+        if (c < '0' || c > '9') return std::nullopt;
+        value = value * 10 + uint64_t(c - '0');
+    }
+    if (value > 0xFFFFFFFFull) return std::nullopt;
+    return uint32_t(value);
+}
+
+void SettingsStore::SetDword(const std::string& name, uint32_t value) { SetString(name, std::to_string(value)); }
+
+std::optional<std::string> SettingsStore::GetString(const std::string& name) const {
+    const Line* line = FindLine(name);
+    if (!line) return std::nullopt;
+    return line->value;
+}
+
+void SettingsStore::SetString(const std::string& name, const std::string& value) {
+    std::string clean;
+    for (char c : value)
+        if (c != '\n' && c != '\r') clean += c;
+    if (Line* line = FindLine(name))
+        line->value = clean;
+    else if (ValidName(name))
+        lines_.push_back({name, clean});
+}
+
+} // namespace Kalder::platform
