@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "board/BoardDrawer.h"
 #include "board/BoardHost.h"
 #include "board/BoardTypes.h"
 #include "board/Effects.h"
@@ -107,6 +108,7 @@ public:
 
     // links
     BoardHost* app;
+    BoardDrawer* drawer = nullptr; // paints the board; nothing is drawn without one
     // grid
     Grid grid;
     std::array<std::unique_ptr<Piece>, kGridSize> nextRow;

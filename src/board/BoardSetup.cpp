@@ -29,7 +29,9 @@ Board::Board(BoardHost* host, bool pending) : app(host), loadPending(pending) {
 
 Board::~Board() = default;
 
-void Board::Draw(Graphics&) {}
+void Board::Draw(Graphics& g) {
+    if (drawer) drawer->DrawBoard(*this, g);
+}
 
 void Board::Forget(const Piece* p) {
     if (!p) return;
