@@ -8,6 +8,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -28,6 +29,9 @@ const Scene& TheScene() {
 }
 
 Color ToColor(uint32_t p) { return Color::FromPixel(p); }
+
+// This host is shared and noisy: with --benchmark_repetitions the minimum is the figure to quote.
+double Minimum(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
 
 // ---- ours ---------------------------------------------------------------------------------------
 
@@ -93,7 +97,7 @@ void BM_FrameOurs(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_FrameOurs)->Name("BM_Frame/ours")->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameOurs)->Name("BM_Frame/ours")->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", Minimum);
 
 // ---- pixman -------------------------------------------------------------------------------------
 
@@ -171,7 +175,7 @@ void BM_FramePixman(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_FramePixman)->Name("BM_Frame/pixman")->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FramePixman)->Name("BM_Frame/pixman")->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", Minimum);
 
 // ---- SDL2 software surfaces ---------------------------------------------------------------------
 
@@ -238,7 +242,7 @@ void BM_FrameSdl(benchmark::State& state) {
     SDL_Quit();
     state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_FrameSdl)->Name("BM_Frame/sdl")->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameSdl)->Name("BM_Frame/sdl")->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", Minimum);
 
 // ---- Bandwidth floor ----------------------------------------------------------------------------
 
@@ -249,7 +253,7 @@ void BM_FloorCopy(benchmark::State& state) {
         benchmark::ClobberMemory();
     }
 }
-BENCHMARK(BM_FloorCopy)->Name("BM_Floor/copy")->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FloorCopy)->Name("BM_Floor/copy")->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", Minimum);
 
 // One full-frame blend's traffic: read source, read and write destination.
 void BM_FloorBlend(benchmark::State& state) {
@@ -263,6 +267,6 @@ void BM_FloorBlend(benchmark::State& state) {
         benchmark::ClobberMemory();
     }
 }
-BENCHMARK(BM_FloorBlend)->Name("BM_Floor/blend")->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FloorBlend)->Name("BM_Floor/blend")->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", Minimum);
 
 } // namespace

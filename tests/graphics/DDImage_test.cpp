@@ -300,3 +300,30 @@ TEST(DDImage, VolatileSourcesBlendStraightFromTheirPixels) {
     // per channel ((s x sa / 256) x M + (d & M) x (256 - sa) + H) >> 8 & M
     EXPECT_EQ(dst.GetSurface()->Get(0, 0), 0x0096644Bu);
 }
+
+TEST(DDImage, FastStretchAndRotation) {
+    auto dd = Display(kXrgb);
+    DDImage src(dd.get()), dst(dd.get());
+    const uint32_t pixels[4] = {Px(255, 0, 0), Px(0, 0, 255), Px(0, 255, 0), Px(200, 200, 200)};
+    src.SetBits(pixels, 2, 2);
+    ASSERT_TRUE(src.GenerateDDSurface());
+    dst.Create(4, 2);
+    dst.FillRect(Rect(0, 0, 4, 2), Color::Black, DRAWMODE_NORMAL);
+    // Nearest-pixel surface copy, doubled across.
+    dst.BltStretched(&src, Rect(0, 0, 4, 1), FRect(0, 0, 2, 1), Color::White, DRAWMODE_NORMAL, true);
+    const Surface& s = *dst.GetSurface();
+    EXPECT_EQ(s.Get(0, 0), 0xFF0000u);
+    EXPECT_EQ(s.Get(1, 0), 0xFF0000u);
+    EXPECT_EQ(s.Get(2, 0), 0x0000FFu);
+    EXPECT_EQ(s.Get(3, 0), 0x0000FFu);
+
+    // Half a turn about the image centre puts the bottom-right pixel at the top left.
+    DDImage turned(dd.get());
+    turned.Create(2, 2);
+    turned.FillRect(Rect(0, 0, 2, 2), Color::Black, DRAWMODE_NORMAL);
+    turned.BltRotated(&src, 0, 0, Rect(0, 0, 2, 2), Color::White, DRAWMODE_NORMAL, 3.14159265358979323846, 1, 1);
+    const Color c = Color::FromPixel(turned.GetBits()[0]);
+    EXPECT_NEAR(c.red, 200, 4);
+    EXPECT_NEAR(c.green, 200, 4);
+    EXPECT_NEAR(c.blue, 200, 4);
+}
