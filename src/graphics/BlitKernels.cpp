@@ -110,7 +110,7 @@ void TintNativeSse(uint32_t* d, const uint32_t* n, int count, uint32_t tint, uin
         if (clearBits == 15) continue;
         const __m128i D = Load(d + i);
         // a' = sa * ca / 255, exactly, as (x + 1 + (x >> 8)) >> 8 for x <= 65025.
-        const __m128i x = _mm_mullo_epi32(alpha, caV);
+        const __m128i x = _mm_mullo_epi16(alpha, caV); // both below 256: the product fits the low half
         const __m128i a = _mm_srli_epi32(_mm_add_epi32(_mm_add_epi32(x, one), _mm_srli_epi32(x, 8)), 8);
         // Opaque pixels at full colour alpha drop the destination term altogether.
         __m128i k = _mm_sub_epi32(k256, a);

@@ -20,7 +20,7 @@ struct LoadedImage {
 
 // Files larger than this, or images with more pixels, are refused rather than decoded.
 constexpr size_t kMaxImageFileBytes = size_t(64) << 20;
-constexpr int64_t kMaxImagePixels = int64_t(1) << 25; // 32M pixels
+constexpr int64_t kMaxImagePixels = int64_t(1) << 24; // 16M pixels, e.g. 4096 x 4096
 constexpr int kMaxImageSide = 16384;
 
 // Finds name (with "\" or "/" separators, with or without an extension) as JPEG, then PNG, then GIF,
