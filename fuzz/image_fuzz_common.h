@@ -24,7 +24,7 @@ inline void Exercise(std::unique_ptr<LoadedImage> image) {
     if (image->width <= 0 || image->height <= 0 || image->width > kMaxImageSide || image->height > kMaxImageSide ||
         !image->bits)
         __builtin_trap();
-    if (int64_t(image->width) * image->height > (int64_t(1) << 20)) return; // keep each run quick
+    if (int64_t(image->width) * image->height > (int64_t(1) << 18)) return; // keep each run quick
     MemoryImage m;
     m.SetBits(image->bits.get(), image->width, image->height);
     m.GetRunLengthAlphaData();

@@ -18,7 +18,7 @@ namespace fs = std::filesystem;
 namespace {
 uint32_t Px(int r, int g, int b, int a = 255) { return Color(r, g, b, a).ToPixel(); }
 
-class Scratch : public ::testing::Test {
+class ImageFiles : public ::testing::Test {
 protected:
     fs::path dir;
     void SetUp() override {
@@ -145,7 +145,7 @@ struct GifBuilder {
 const std::vector<uint32_t> kPalette = {0x0000FF, 0x00FF00, 0xFF0000, 0xFFFFFF}; // rgb words, red low
 } // namespace
 
-TEST_F(Scratch, PngColourTypesAndDepths) {
+TEST_F(ImageFiles, PngColourTypesAndDepths) {
     // Palette with transparency, 2-bit: indices 0,1,2,3 in one byte.
     RawPng(P("pal.png"), 4, 1, 2, PNG_COLOR_TYPE_PALETTE, {{0x1B}}, {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {9, 9, 9}},
            {0, 128});
@@ -173,7 +173,7 @@ TEST_F(Scratch, PngColourTypesAndDepths) {
     EXPECT_EQ(back->bits[1], shot[1]);
 }
 
-TEST_F(Scratch, JpegColourAndGrey) {
+TEST_F(ImageFiles, JpegColourAndGrey) {
     Jpeg(P("c.jpg"), 8, 8, 3, 200, 40, 90);
     Jpeg(P("g.jpg"), 8, 8, 1, 77, 0, 0);
     auto c = ReadJpegImage(P("c.jpg"));
@@ -188,7 +188,7 @@ TEST_F(Scratch, JpegColourAndGrey) {
     EXPECT_NEAR(gc.red, 77, 2);
 }
 
-TEST_F(Scratch, GifTransparencyAndInterlace) {
+TEST_F(ImageFiles, GifTransparencyAndInterlace) {
     GifBuilder plain;
     plain.Literals({0, 1, 2, 3}, 2);
     WriteBytes(P("t.gif"), plain.Build(2, 2, kPalette, 1, false, 2));
@@ -207,7 +207,7 @@ TEST_F(Scratch, GifTransparencyAndInterlace) {
               (std::vector<uint32_t>{0xFF0000FFu, 0xFFFFFFFFu, 0xFFFF0000u, 0xFF0000FFu, 0xFF00FF00u}));
 }
 
-TEST_F(Scratch, GifStopsWhenTheCodeTableFills) {
+TEST_F(ImageFiles, GifStopsWhenTheCodeTableFills) {
     // Literal codes without a clear: every code after the first adds an entry; with m = 2 the table
     // is full after 1 + 4090 codes and the next code stops decoding.
     GifBuilder b;
@@ -228,7 +228,7 @@ TEST_F(Scratch, GifStopsWhenTheCodeTableFills) {
     EXPECT_EQ(img->bits[4091], 0u);
 }
 
-TEST_F(Scratch, NameResolutionAndCompanions) {
+TEST_F(ImageFiles, NameResolutionAndCompanions) {
     Jpeg(P("images/title.jpg"), 4, 4, 3, 255, 0, 0);
     SolidPng(P("images/title.png"), 4, 4, Px(0, 0, 255));
     auto jpg = LoadImageFile(P("images\\title"));
@@ -275,7 +275,7 @@ TEST_F(Scratch, NameResolutionAndCompanions) {
     EXPECT_EQ(sub->bits[0], Px(10, 20, 30, 66));
 }
 
-TEST_F(Scratch, BrokenFilesLoadNothing) {
+TEST_F(ImageFiles, BrokenFilesLoadNothing) {
     SolidPng(P("ok.png"), 16, 16, Px(1, 2, 3));
     Jpeg(P("ok.jpg"), 16, 16, 3, 1, 2, 3);
     GifBuilder g;
