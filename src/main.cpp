@@ -2,33 +2,9 @@
 #include <string>
 
 #include "framework/AppOptions.h"
-#include "framework/KalderApp.h"
-#include "framework/WidgetManager.h"
-#include "game/PlaceholderScreen.h"
-
-namespace {
-
-// Until the game's screens exist, the shell runs one placeholder screen.
-class PlaceholderApp : public Kalder::KalderApp {
-public:
-    PlaceholderApp() {
-        title = std::string("Orrin's Dor Deluxe ") + ORRIN_VERSION;
-        productName = "Orrin's Dor Deluxe";
-        registryKey = "Tallow\\VidiraRev";
-    }
-    ~PlaceholderApp() override {
-        if (widgetManager) widgetManager->RemoveWidget(&screen_);
-    }
-    void Init() override {
-        KalderApp::Init();
-        if (!closing) widgetManager->AddWidget(&screen_);
-    }
-
-private:
-    Kalder::PlaceholderScreen screen_;
-};
-
-} // namespace
+#include "framework/CrashReportWindow.h"
+#include "framework/CrashReporter.h"
+#include "game/OrrinApp.h"
 
 int main(int argc, char** argv) {
     Kalder::AppOptions options;
@@ -45,9 +21,16 @@ int main(int argc, char** argv) {
         std::printf("Orrin's Dor Deluxe %s\n", ORRIN_VERSION);
         return 0;
     }
-    PlaceholderApp app;
+    if (!options.crashReport.empty()) return Kalder::ShowCrashReportWindow(options);
+    // From here on a fault is reported to crash.txt and ends the program with code 3.
+    Kalder::CrashReporter crashReporter;
+    Kalder::OrrinApp app;
     app.SetOptions(options);
     app.Init();
+    if (!options.crashTest.empty() && !Kalder::CrashReporter::Fault(options.crashTest)) {
+        std::fprintf(stderr, "orrinsdor: unknown --crash-test kind %s\n", options.crashTest.c_str());
+        return 2;
+    }
     app.Start();
     app.Shutdown();
     return app.ExitCode();

@@ -1,0 +1,447 @@
+// The board's frame, painted in a fixed order: sky, back water, mountain, ark, hero, flag, front
+// water, fish and bubbles, frame, trail under pass, grid (or PAUSED), walking trails, moving animals,
+// score, sparkles and floating texts, level, combo, tip, trail over pass, messages, speed bonus.
+#include "game/BoardRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "board/Board.h"
+#include "fonts/ImageFont.h"
+#include "game/OrrinApp.h"
+#include "game/ScoreText.h"
+#include "graphics/Graphics.h"
+#include "graphics/MemoryImage.h"
+
+namespace Kalder {
+
+namespace {
+
+int Clamp255(int v) { return std::clamp(v, 0, 255); }
+int Wrap(int v, int n) { return ((v % n) + n) % n; }
+
+bool InPlay(int state) {
+    return state == BoardState::Playing || state == BoardState::Swapping || state == BoardState::SwappingBack ||
+           state == BoardState::Settling;
+}
+
+const char* const kTips[4][3] = {
+    {"Click on two", "matching animals", "to rescue them!"},
+    {"Animals need", "a clear path", "to each other."},
+    {"When the water", "level reaches", "the ark you lose!"},
+    {"Saving sets of", "animals gives you", "a combo bonus!"},
+};
+
+} // namespace
+
+BoardRenderer::BoardRenderer(OrrinApp& app) : app_(app) {}
+
+Image* BoardRenderer::Img(int index) const { return app_.GetImage(index); }
+
+int BoardRenderer::LeftCentre(int w) { return (CellX(0) - w - 10) / 2; }
+int BoardRenderer::BoardCentre(int w) { return CellX(0) + (470 - w) / 2 - 10; }
+
+Color BoardRenderer::TrailColor(int kind) {
+    Color c = Kind::KindColor(kind);
+    return Color(std::min(c.red + 30, 255), std::min(c.green + 30, 255), std::min(c.blue + 30, 255));
+}
+
+void BoardRenderer::DrawShadowed(Graphics& g, Font* font, const std::string& text, int x, int y,
+                                 const Color& shadow, const Color& color) const {
+    g.SetFont(font);
+    g.SetColor(shadow);
+    for (int dx = -1; dx <= 1; ++dx)
+        for (int dy = -1; dy <= 1; ++dy) g.DrawString(text, x + dx, y + dy);
+    g.SetColor(color);
+    g.DrawString(text, x, y);
+}
+
+void BoardRenderer::DrawBoard(const Board& b, Graphics& g) {
+    const bool danger = b.waterY < b.arkLineY + 20 && b.comboFlash < 1 && InPlay(b.state);
+    DrawSky(b, g);
+    DrawBackWater(b, g, danger);
+    g.DrawImage(Img(Img::Mountain), 0, 0);
+    DrawArkAndHero(b, g);
+    DrawFrontWater(b, g, danger);
+    DrawFishes(g, b.fishes);
+    DrawBubbles(g, b.bubbles, b.waterY);
+    g.DrawImage(Img(Img::OrrinsArkText), 3, 7);
+    g.DrawImage(Img(Img::Frame), CellX(0) - 10, CellY(0) - 10);
+    DrawTrailPass(b, g, true);
+    if (b.paused || !app_.FocusState()) {
+        int w = app_.fontBig->StringWidth("PAUSED");
+        DrawShadowed(g, app_.fontBig, "PAUSED", BoardCentre(w), 255, Color(0, 0, 0), Color(255, 255, 255));
+    } else {
+        DrawGrid(b, g);
+    }
+    DrawWalkingTrails(b, g);
+    DrawMovingAnimals(b, g);
+    DrawScore(g);
+    DrawSparkles(g, b.sparkles);
+    DrawFloatTexts(g, b.floatTexts);
+    if (app_.gameType != GameType::Puzzle || app_.bonusRound) DrawLevel(g);
+    if (b.comboShowTimer > 0) {
+        char text[32];
+        std::snprintf(text, sizeof text, "Combo X%d", b.comboShown);
+        g.SetFont(app_.fontSmall);
+        g.SetColor(Color(255, 255, 255));
+        g.DrawString(text, LeftCentre(app_.fontSmall->StringWidth(text)), 123);
+    }
+    DrawTip(b, g);
+    DrawTrailPass(b, g, false);
+    DrawMessages(b, g);
+    DrawSpeedBonus(b, g);
+}
+
+// ---------------------------------------------------------------- scenery
+
+void BoardRenderer::DrawSky(const Board& b, Graphics& g) const {
+    int sky = b.lightningFlash ? Img::Lightning : (b.frame12 % 2 == 0 ? Img::Rain1 : Img::Rain2);
+    g.DrawImage(Img(sky), 0, 0);
+}
+
+void BoardRenderer::DrawBackWater(const Board& b, Graphics& g, bool danger) const {
+    const int red = std::max(b.glowPhase - 72, 0);
+    const int t = b.waterY - 15;
+    Graphics c = g;
+    c.SetColor(b.comboFlash >= 1 ? Color(130, 130, 205) : danger ? Color(Clamp255(red), 0, 0) : Color(0, 0, 128));
+    c.SetColorizeImages(true);
+    Image* waves = Img(Img::Waves);
+    for (int x = 0; x < kBoardWidth; x += 300) {
+        Graphics clip = c;
+        clip.ClipRect(x, t, 300, 30);
+        int f = Wrap(x / 300 + b.frame8, 30);
+        clip.DrawImage(waves, x - f * 300, t);
+    }
+    g.SetColor(danger ? Color(Clamp255(red), 0, 0) : Color(0, 0, 128));
+    g.FillRect(0, t + 30, 640, 480);
+}
+
+void BoardRenderer::DrawArkAndHero(const Board& b, Graphics& g) const {
+    g.DrawImage(Img(Img::ArkRamp1 + std::clamp(b.rampFrame, 0, 4)), b.arkX, b.arkY);
+
+    const bool flooding = b.state == BoardState::Flooding;
+    if (b.orrinAboard && !b.arkLeaving && !flooding) {
+        g.DrawImage(Img(Img::OrrinAscend1 + std::clamp(b.orrinFrame, 0, 9)), b.arkX + 9, b.arkY + 78);
+    } else if (!b.arkLeaving && !flooding) {
+        // The idle pictures are chosen by their index in the image table.
+        int index = b.orrinAnim + b.orrinFrame;
+        if (index >= Img::OrrinHappyClip1 && index < Img::Fish) g.DrawImage(Img(index), b.arkX - 1, b.arkY + 101);
+    } else if (b.rampFrame == 0) {
+        g.DrawImage(Img(Img::OrrinAscend1 + 9), b.arkX + 9, b.arkY + 78);
+    }
+
+    Graphics flag = g;
+    flag.ClipRect(b.arkX + 117, b.arkY, 34, 15);
+    flag.DrawImage(Img(Img::Flag), b.arkX + 117, b.arkY - Wrap(b.frame6, 8) * 15);
+}
+
+void BoardRenderer::DrawFrontWater(const Board& b, Graphics& g, bool danger) const {
+    Image* waves = Img(Img::Waves);
+    for (int i = 0; i < 10; ++i) {
+        const int d = 5 * i;
+        Graphics c = g;
+        if (b.comboFlash >= 1)
+            c.SetColor(Color(d + 180, d + 180, 255));
+        else if (danger)
+            c.SetColor(Color(Clamp255(std::min(d + b.glowPhase, 255)), d, d));
+        else
+            c.SetColor(Color(std::min(d + 44, 255), std::min(d + 69, 255), 179));
+        c.SetColorizeImages(true);
+        for (int x = 0; x < kBoardWidth; x += 300) {
+            Graphics clip = c;
+            clip.ClipRect(x - d, b.waterY + i, 300, 30);
+            int f = Wrap(x / 300 + b.frame4, 30);
+            clip.DrawImage(waves, x - f * 300 - d, b.waterY + i);
+        }
+    }
+    if (b.comboFlash >= 1) {
+        g.SetColor(Color(225, 225, 255));
+        g.FillRect(0, b.waterY + 30, 640, 175);
+    } else {
+        g.SetColor(danger ? Color(Clamp255(std::min(b.glowPhase + 45, 255)), 45, 45) : Color(84, 109, 179));
+        g.FillRect(0, b.waterY + 39, 640, 480 - b.waterY - 30);
+    }
+}
+
+void BoardRenderer::DrawFishes(Graphics& g, const std::vector<Fish>& fishes) const {
+    Image* sheet = Img(Img::Fish);
+    for (const Fish& f : fishes) {
+        Graphics c = g;
+        c.ClipRect(f.x, f.y, 60, 53);
+        if (f.turning)
+            c.DrawImage(sheet, f.x - f.turnFrame * 80, f.y - 160);
+        else
+            c.DrawImage(sheet, f.x - Wrap(f.animTick, 20) * 80, f.dirX < 0 ? f.y : f.y - 80);
+    }
+}
+
+void BoardRenderer::DrawBubbles(Graphics& g, const std::vector<Bubble>& bubbles, int waterY) const {
+    Image* sheet = Img(Img::Bubbles);
+    for (const Bubble& bubble : bubbles) {
+        const int x = int(bubble.x), y = int(bubble.y);
+        Graphics c = g;
+        c.ClipRect(x, y, 15, 15);
+        c.SetDrawMode(DRAWMODE_ADDITIVE);
+        c.DrawImage(sheet, x + (bubble.y <= waterY + 20 ? 0 : -15), y);
+    }
+}
+
+// ---------------------------------------------------------------- the animals
+
+void BoardRenderer::DrawGrid(const Board& b, Graphics& g) const {
+    const bool summary = app_.SummaryShown();
+    for (int col = 0; col < kGridSize; ++col) {
+        for (int row = 0; row < kGridSize; ++row) {
+            const Piece* p = b.grid[size_t(col)][size_t(row)].get();
+            if (!p) continue;
+            int x = CellX(col) + p->offsetX, y = CellY(row) + p->offsetY;
+            if (b.state == BoardState::Departing && p->alpha < 255) {
+                // The final flood: fading animals float away, swaying more as they fade.
+                double s = std::sin(b.updateCount / 15.0 + row / 2.0);
+                int v = int(s * (64 - p->alpha / 4.0));
+                x = 151 + 50 * col + v;
+                y = 14 + 50 * row + p->offsetY;
+            }
+            if (p->kind == Kind::Block || p->kind == Kind::Crate) {
+                if (summary) continue;
+                Graphics c = g;
+                if (p->alpha < 255) {
+                    c.SetColor(Color(255, 255, 255, std::max(p->alpha, 0)));
+                    c.SetColorizeImages(true);
+                }
+                c.DrawImage(Img(p->kind == Kind::Block ? Img::Block : Img::Crate), x, y);
+            } else if (p->IsAnimal() && !p->IsLeaving()) {
+                DrawGridAnimal(b, g, *p, col, row, x, y);
+            }
+        }
+        if (app_.gameType == GameType::Stampede && b.state == BoardState::Playing) {
+            const Piece* n = b.nextRow[size_t(col)].get();
+            if (n && n->IsAnimal()) {
+                Graphics c = g;
+                c.ClipRect(CellX(col), CellY(9) + n->offsetY, 50, 50);
+                c.DrawImage(Img(Img::Animals), CellX(col) - n->kind * 50, CellY(9) + n->offsetY - 50);
+            }
+        }
+    }
+}
+
+void BoardRenderer::DrawGridAnimal(const Board& b, Graphics& g, const Piece& p, int col, int row, int x,
+                                   int y) const {
+    int sheetRow;
+    const bool underPointer = ColAt(b.lastMouseX) == col && RowAt(b.lastMouseY) == row;
+    if (p.hinted || (p.targeted && b.state == BoardState::Intro))
+        sheetRow = 5;
+    else if (!b.selected && app_.gameType != GameType::Stampede && underPointer)
+        sheetRow = 4;
+    else if (&p == b.selected || p.targeted || std::find(b.selection.begin(), b.selection.end(), &p) != b.selection.end())
+        sheetRow = 6;
+    else if (app_.SummaryShown())
+        return;
+    else
+        sheetRow = std::clamp(p.idleFrame, 0, 4);
+
+    Graphics c = g;
+    c.ClipRect(x, y, 50, 50);
+    if (p.alpha < 255) {
+        c.SetColor(Color(255, 255, 255, std::max(p.alpha, 0)));
+        c.SetColorizeImages(true);
+    } else if (p.hinted) {
+        c.SetColor(Color(b.hintPulse, b.hintPulse, b.hintPulse));
+        c.SetColorizeImages(true);
+    }
+    c.DrawImage(Img(Img::Animals), x - p.kind * 50, y - sheetRow * 50);
+}
+
+void BoardRenderer::DrawMovingAnimals(const Board& b, Graphics& g) const {
+    Image* animals = Img(Img::Animals);
+    for (int col = 0; col < kGridSize; ++col) {
+        for (int row = 0; row < kGridSize; ++row) {
+            const Piece* p = b.grid[size_t(col)][size_t(row)].get();
+            if (!p || !p->IsAnimal()) continue;
+            if (p->rescued || p->abandoned) {
+                const int s = int(p->flySize);
+                int x = int(p->x), y = int(p->y) + int(50 - p->flySize) / 2;
+                if (!p->leader && !p->abandoned) {
+                    x += 6;
+                    y += 6;
+                }
+                g.SetColor(Color(10, 10, 10, Clamp255(p->alpha)));
+                g.FillRect(x + 1, y + 1, s, s);
+                if (s <= 0) continue;
+                Graphics c = g;
+                c.ClipRect(x, y, s, s);
+                const Color fade(255, 255, 255, std::max(p->alpha, 0));
+                if (p->alpha < 255) {
+                    c.SetColor(fade);
+                    c.SetColorizeImages(true);
+                }
+                if (p->rescued) {
+                    c.SetFastStretch(true);
+                    const Rect cell(p->kind * 50, 250, 50, 50);
+                    if (p->alpha > 254) {
+                        c.DrawImage(animals, Rect(x, y, s, s), cell);
+                    } else {
+                        // A stretched picture cannot be faded in one step: stretch, then fade.
+                        MemoryImage scaled;
+                        scaled.Create(s, s);
+                        Graphics sg(&scaled);
+                        sg.SetFastStretch(true);
+                        sg.DrawImage(animals, Rect(0, 0, s, s), cell);
+                        c.DrawImage(&scaled, x, y);
+                    }
+                } else {
+                    c.DrawImage(animals, x - p->kind * 50, y - 350);
+                }
+            } else if (p->walking) {
+                int x = CellX(p->col) + p->offsetX, y = CellY(p->row) + p->offsetY;
+                if (!p->leader) {
+                    x += 6;
+                    y += 6;
+                }
+                Graphics c = g;
+                c.ClipRect(x, y, 50, 50);
+                if (p->alpha < 255) {
+                    c.SetColor(Color(255, 255, 255, std::max(p->alpha, 0)));
+                    c.SetColorizeImages(true);
+                } else if (p->hinted) {
+                    c.SetColor(Color(b.hintPulse, b.hintPulse, b.hintPulse));
+                    c.SetColorizeImages(true);
+                }
+                c.DrawImage(animals, x - p->kind * 50, y);
+            }
+        }
+    }
+}
+
+// ---------------------------------------------------------------- the heads-up display
+
+void BoardRenderer::DrawScore(Graphics& g) const {
+    std::string text = FormatScore(app_.shownScore);
+    g.SetFont(app_.fontScore);
+    g.SetColor(Color(255, 255, 255));
+    g.DrawString(text, LeftCentre(app_.fontScore->StringWidth(text)), 88);
+    g.DrawImage(Img(Img::PointsText), CellX(0) - 40, 78);
+}
+
+void BoardRenderer::DrawSparkles(Graphics& g, const std::vector<Sparkle>& sparkles) const {
+    Image* hearts = Img(Img::Hearts);
+    for (const Sparkle& s : sparkles) {
+        const int r = s.frame - s.seed;
+        const int f = std::abs((s.frame / 5) % 4);
+        Graphics c = g;
+        c.ClipRect(s.x, s.y - r, 15, 15);
+        c.SetColor(Color(255, 255, 255, Clamp255(s.life)));
+        c.SetColorizeImages(true);
+        c.DrawImage(hearts, s.x, s.y - r - f * 15);
+    }
+}
+
+void BoardRenderer::DrawFloatTexts(Graphics& g, const std::vector<FloatText>& texts) const {
+    Image* star = Img(Img::Star);
+    const bool stars = app_.gameType != GameType::Puzzle && app_.gameType != GameType::Stampede;
+    for (const FloatText& f : texts) {
+        const int a = Clamp255(std::min(f.life, 255));
+        const int w = app_.fontColorless->StringWidth(f.text);
+        const Color color(f.color.red, f.color.green, f.color.blue, a);
+        DrawShadowed(g, app_.fontColorless, f.text, f.x + (30 - w) / 2, f.y, Color(220, 220, 220, a), color);
+        if (!stars) continue;
+        Graphics c = g;
+        c.SetColor(color);
+        c.SetColorizeImages(true);
+        int n = f.multiplier;
+        const int x0 = f.x + 7;
+        int y0 = f.y;
+        while (n > 0) {
+            if (n >= 4) {
+                for (int dx : {-18, -6, 6, 18}) c.DrawImage(star, x0 + dx, y0);
+                n -= 4;
+                y0 += 8;
+            } else {
+                if (n == 3)
+                    for (int dx : {-12, 0, 12}) c.DrawImage(star, x0 + dx, y0);
+                else if (n == 2)
+                    for (int dx : {-6, 6}) c.DrawImage(star, x0 + dx, y0);
+                else
+                    c.DrawImage(star, x0, y0);
+                break;
+            }
+        }
+    }
+}
+
+void BoardRenderer::DrawLevel(Graphics& g) const {
+    const std::string digits = std::to_string(std::max(app_.level, 0));
+    const int w = 56 + 10 * (int(digits.size()) - 1);
+    int x = (CellX(0) - 10 - w) / 2 + w - 10;
+    Image* numbers = Img(Img::LevelNumbers);
+    Graphics c = g;
+    c.SetColor(Color(0, 0, 0));
+    c.SetColorizeImages(true);
+    for (size_t i = digits.size(); i-- > 0; x -= 10) {
+        const int digit = digits[i] - '0';
+        Graphics clip = c;
+        clip.ClipRect(x, 309, 12, 18);
+        clip.DrawImage(numbers, x - digit * 18, 309);
+    }
+    g.DrawImage(Img(Img::LevelText), x + 10 - 48, 309);
+}
+
+void BoardRenderer::DrawTip(const Board& b, Graphics& g) const {
+    const int alpha = Clamp255(b.tipAlpha);
+    const auto& lines = kTips[Wrap(b.tipIndex, 4)];
+    Graphics c = g;
+    c.SetColor(Color(255, 255, 255, alpha));
+    c.SetColorizeImages(true);
+    c.DrawImage(Img(Img::Scroll), -1, 325);
+    g.SetFont(app_.fontGaramondTiny);
+    g.SetColor(Color(0, 0, 0, alpha));
+    for (int i = 0; i < 3; ++i)
+        g.DrawString(lines[i], LeftCentre(app_.fontGaramondTiny->StringWidth(lines[i])), 347 + 15 * i);
+}
+
+void BoardRenderer::DrawMessages(const Board& b, Graphics& g) const {
+    if (b.paused || !app_.FocusState()) return;
+    const char* message = nullptr;
+    if ((b.state == BoardState::OutOfMoves || b.noMovesShown) && !app_.GameOverShown()) {
+        message = "No More Moves!";
+    } else if (b.state == BoardState::Abandoning) {
+        message = "No More Moves!";
+    } else if (b.state == BoardState::Intro) {
+        if (b.showGetReady) message = "Get Ready!";
+        // Animals dropping in from above stay hidden behind the sky's top rows.
+        Graphics c = g;
+        c.ClipRect(145, 0, 470, 7);
+        c.DrawImage(Img(Img::Rain1), 0, 0);
+    }
+    if (message) {
+        int w = app_.fontBig->StringWidth(message);
+        DrawShadowed(g, app_.fontBig, message, BoardCentre(w), 255, Color(0, 0, 0), Color(255, 255, 255));
+    }
+}
+
+void BoardRenderer::DrawSpeedBonus(const Board& b, Graphics& g) const {
+    if (b.state != BoardState::Flooding && b.state != BoardState::Departing) return;
+    if (!b.BoardCleared() || app_.gameType != GameType::Action) return;
+    ImageFont* font = app_.fontGaramondSmall;
+    char bonus[32];
+    std::snprintf(bonus, sizeof bonus, "+ %d", b.levelBonus);
+    const int w = font->StringWidth(bonus), w2 = font->StringWidth("+ ");
+    const int speedX = LeftCentre(font->StringWidth("SPEED")), bonusX = LeftCentre(font->StringWidth("BONUS"));
+    const int plusX = LeftCentre(w) - w2 / 2;
+    g.SetFont(font);
+    auto draw = [&](int dx, int dy) {
+        g.DrawString("SPEED", speedX + dx, 250 + dy);
+        g.DrawString("BONUS", bonusX + dx, 272 + dy);
+        g.DrawString(bonus, plusX + dx, 294 + dy);
+    };
+    g.SetColor(Color(0, 0, 0, 150));
+    for (int dx = -1; dx <= 1; ++dx)
+        for (int dy = -1; dy <= 1; ++dy) draw(dx, dy);
+    g.SetColor(Color(255, 255, 255, 255));
+    draw(0, 0);
+}
+
+} // namespace Kalder

@@ -1,0 +1,65 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "board/BoardDrawer.h"
+#include "board/Effects.h"
+#include "board/Piece.h"
+#include "graphics/Color.h"
+
+namespace Kalder {
+
+class Board;
+class Font;
+class Graphics;
+class Image;
+class OrrinApp;
+
+// Paints one whole frame of the game screen from the board's state and the application's game
+// values: sky, water, scenery, the ark and its hero, the board with its animals and trails, the
+// heads-up display and the messages. It only reads; every counter it uses is advanced by the board.
+// The fish and bubbles are public because the game-over screen draws them too.
+class BoardRenderer : public BoardDrawer {
+public:
+    explicit BoardRenderer(OrrinApp& app);
+
+    void DrawBoard(const Board& board, Graphics& g) override;
+
+    void DrawFishes(Graphics& g, const std::vector<Fish>& fishes) const;
+    void DrawBubbles(Graphics& g, const std::vector<Bubble>& bubbles, int waterY) const;
+
+    // Centres a text of width w in the panel left of the board frame, or on the frame.
+    static int LeftCentre(int w);
+    static int BoardCentre(int w);
+    // The trail colour of an animal kind: its kind colour lightened by 30.
+    static Color TrailColor(int kind);
+
+private:
+    void DrawSky(const Board& b, Graphics& g) const;
+    void DrawBackWater(const Board& b, Graphics& g, bool danger) const;
+    void DrawArkAndHero(const Board& b, Graphics& g) const;
+    void DrawFrontWater(const Board& b, Graphics& g, bool danger) const;
+    void DrawGrid(const Board& b, Graphics& g) const;
+    void DrawGridAnimal(const Board& b, Graphics& g, const Piece& p, int col, int row, int x, int y) const;
+    void DrawMovingAnimals(const Board& b, Graphics& g) const;
+    void DrawScore(Graphics& g) const;
+    void DrawSparkles(Graphics& g, const std::vector<Sparkle>& sparkles) const;
+    void DrawFloatTexts(Graphics& g, const std::vector<FloatText>& texts) const;
+    void DrawLevel(Graphics& g) const;
+    void DrawTip(const Board& b, Graphics& g) const;
+    void DrawMessages(const Board& b, Graphics& g) const;
+    void DrawSpeedBonus(const Board& b, Graphics& g) const;
+    // Trails: BoardRendererTrails.cpp
+    void DrawTrailPass(const Board& b, Graphics& g, bool underPass) const;
+    void DrawWalkingTrails(const Board& b, Graphics& g) const;
+    void DrawArrowhead(Graphics& g, const TrailSegment& last, const TrailSegment& before) const;
+    void DrawTrailBody(Graphics& g, const std::vector<TrailSegment>& cells, size_t first, size_t end, int kind) const;
+    void DrawTrailCell(Graphics& g, const TrailSegment& a, const TrailSegment& c, const TrailSegment& b) const;
+    void DrawShadowed(Graphics& g, Font* font, const std::string& text, int x, int y, const Color& shadow,
+                      const Color& color) const;
+    Image* Img(int index) const;
+
+    OrrinApp& app_;
+};
+
+} // namespace Kalder

@@ -1,0 +1,91 @@
+#include "game/IntroWidget.h"
+
+#include <algorithm>
+
+#include "fonts/ImageFont.h"
+#include "framework/ButtonWidget.h"
+#include "game/OrrinApp.h"
+#include "graphics/Graphics.h"
+
+namespace Kalder {
+
+namespace {
+
+const char* const kDescriptions[6][6] = {
+    {"", "Please select", "a game type", "from the list", "to the left.", ""},
+    {"Save the", "animals before", "the flood", "waters get too", "high in this", "action game!"},
+    {"", "Rescue animals", "two by two in", "this turn-based", "puzzle mode!", ""},
+    {"Swap animals", "to make rows", "of three or", "more in this", "bonus game!", ""},
+    {"", "Click here", "to resume", "your game", "in progress.", ""},
+    {"", "Click to quit", "Orrin's Dor", "and return", "to Windows.", ""},
+};
+
+} // namespace
+
+IntroWidget::IntroWidget(OrrinApp* application) : app(application) {
+    needsBackground = true;
+    Image* back = app->GetImage(Img::ButtonBack);
+    auto make = [&](int id, const char* label, int y) {
+        ButtonWidget* b = app->AddDialogButton(id, Rect(100, y, 196, 47), back, back, nullptr);
+        b->label = label;
+        b->SetColor(0, Color(255, 255, 255));
+        b->SetFont(app->fontMedium);
+        return b;
+    };
+    actionButton = make(ButtonId::Action, "Action", 165);
+    strategyButton = make(ButtonId::Strategy, "Strategy", 219);
+    puzzleButton = make(ButtonId::Puzzle, "Puzzle", 273);
+    if (app->AnySavedGame()) continueButton = make(ButtonId::Continue, "Continue", 327);
+    quitButton = make(ButtonId::Quit, "Quit", 381);
+}
+
+IntroWidget::~IntroWidget() {
+    // The application made the buttons; each selection screen gives its own back.
+    for (ButtonWidget* b : {actionButton, strategyButton, puzzleButton, continueButton, quitButton})
+        if (b) app->ReleaseButton(b);
+}
+
+void IntroWidget::Update() {
+    Widget::Update();
+    if (textAlpha < 255) {
+        textAlpha = std::min(textAlpha + 10, 255);
+        MarkDirty();
+    }
+    bool hovered = false;
+    const ButtonWidget* buttons[5] = {actionButton, strategyButton, puzzleButton, continueButton, quitButton};
+    for (int i = 0; i < 5; ++i) {
+        if (!buttons[i] || !buttons[i]->isOver) continue;
+        hovered = true;
+        if (hoverIndex != i + 1) {
+            hoverIndex = i + 1;
+            MarkDirty();
+            textAlpha = 0;
+        }
+    }
+    if (!hovered && hoverIndex != 0) {
+        hoverIndex = 0;
+        MarkDirty();
+        textAlpha = 0;
+    }
+}
+
+void IntroWidget::Draw(Graphics& g) {
+    g.DrawImage(app->GetImage(Img::GameSelector), 0, 0);
+    if (!continueButton) {
+        g.DrawImageBox(Rect(100, 327, 196, 47), app->GetImage(Img::ButtonBack));
+        g.SetFont(app->fontColorless);
+        g.SetColor(Color(120, 120, 120, 200));
+        int w = app->fontColorless->StringWidth("Continue");
+        g.DrawString("Continue", 100 + (196 - w) / 2, 365);
+    }
+    const auto& lines = kDescriptions[hoverIndex];
+    int top = (lines[0][0] != '\0' && lines[5][0] == '\0') ? 225 : 205;
+    g.SetFont(app->fontGaramondMed);
+    g.SetColor(Color(0, 0, 0, textAlpha));
+    for (int k = 0; k < 6; ++k) {
+        int w = app->fontGaramondMed->StringWidth(lines[k]);
+        g.DrawString(lines[k], 336 + (279 - w) / 2, top + 40 * k);
+    }
+}
+
+} // namespace Kalder

@@ -1,0 +1,31 @@
+#pragma once
+#include "framework/Widget.h"
+
+namespace Kalder {
+
+class DialogButton;
+class ButtonWidget;
+class OrrinApp;
+
+// The game-type selection screen: Action, Strategy, Puzzle, Continue (only with a saved game; a grey
+// label stands in its place otherwise) and Quit, with a panel that fades in a description of the
+// button under the pointer. The buttons belong to the application and report to it.
+class IntroWidget : public Widget {
+public:
+    explicit IntroWidget(OrrinApp* app);
+    ~IntroWidget() override;
+
+    void Draw(Graphics& g) override;
+    void Update() override;
+
+    OrrinApp* app;
+    ButtonWidget* actionButton = nullptr;
+    ButtonWidget* strategyButton = nullptr;
+    ButtonWidget* puzzleButton = nullptr;
+    ButtonWidget* continueButton = nullptr; // none without a saved game
+    ButtonWidget* quitButton = nullptr;
+    int hoverIndex = 0; // 0 none, 1 Action, 2 Strategy, 3 Puzzle, 4 Continue, 5 Quit
+    int textAlpha = 255;
+};
+
+} // namespace Kalder

@@ -1,0 +1,137 @@
+#pragma once
+// The game's application object. Its code is split by topic:
+//   OrrinApp.cpp         identity, start-up (images, fonts, songs), sounds, settings, destruction
+//   OrrinAppFlow.cpp     the screens: title, menus, selection, games, summary, game over
+//   OrrinAppDialogs.cpp  dialogs, the button dispatcher, quitting, mode help, stand-in dialogs
+//   OrrinAppHost.cpp     what the board asks of the application, and the save slots
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "board/BoardHost.h"
+#include "framework/KalderApp.h"
+#include "game/GameAssets.h"
+#include "graphics/Rect.h"
+
+namespace Kalder {
+
+class Board;
+class BoardRenderer;
+class ButtonWidget;
+class DDImage;
+class Image;
+class ImageFont;
+class IntroWidget;
+class MemoryImage;
+class TitleScreen;
+
+// The game on top of the application shell: the pictures, fonts, songs and sounds loaded at start,
+// the state the board and the screens share (through BoardHost), and the flow from the title to the
+// selection screen, the games, the level summaries and the game over. It owns every screen through
+// one pointer per kind and deletes them through the deferred-delete list.
+class OrrinApp : public KalderApp, public BoardHost {
+public:
+    OrrinApp();
+    ~OrrinApp() override;
+
+    // KalderApp
+    void Init() override;
+    void LoadResources() override;
+    void SaveSettings() override;
+    void LoadSettings() override;
+    using KalderApp::ButtonPress;
+    void ButtonPress(int id) override;
+    void ButtonDepress(int id) override;
+    Dialog* CreateDialog(int id, bool modal, const std::string& header, const std::string& lines,
+                         const std::string& footer, int buttonMode) override;
+    void AppLostFocus() override;
+
+    // BoardHost
+    void PlaySample(int id) override { PlaySound(id); }
+    void ShowModeHelp(int type) override;
+    void ShowTutorialDialog() override;
+    void ShowLevelSummary() override;
+    void ShowGameOver() override;
+    bool SummaryShown() const override { return summaryWidget != nullptr; }
+    bool GameOverShown() const override { return gameOverWidget != nullptr; }
+    bool FocusState() const override { return focusState; }
+    uint32_t Milliseconds() const override;
+    void ContinueFromSummary() override;
+    void ShowSelectionScreen(bool keepMusic) override;
+    void ReportProblem(const std::string& message) override;
+
+    // Start-up: loads image `index` of the list into the table; false (after the fatal message)
+    // when it cannot be loaded.
+    bool LoadImage(int index);
+    Image* GetImage(int index) const;
+
+    // Screen flow
+    void EnterMenus();
+    void CloseSelectionScreen();
+    // A new game of gameType (fromSave false) or the saved game of gameType's slot.
+    void StartGame(bool fromSave);
+    void CloseLevelSummary();
+    void ConfirmQuit();
+
+    // Dialogs
+    void ShowOptionsDialog();
+    void ShowDifficultyDialog();
+    void ShowLoadGameDialog();
+    void ShowHighScoreDialog();
+    void ShowRecordScoreDialog(const std::string& text);
+    void ShowNoWindowedModeMessage();
+    // What the Options dialog's DONE does with its two boxes (also run by its Help button).
+    void ApplyOptions(bool fullscreenChecked, bool hintsChecked);
+
+    // Buttons the application owns until it is destroyed (or the screen that asked for them goes).
+    ButtonWidget* AddImageButton(int id, const Rect& rect, Image* normal, Image* over, Image* pressed);
+    ButtonWidget* AddDialogButton(int id, const Rect& rect, Image* normal, Image* over, Image* pressed);
+    // Removes a button made above from the manager and deletes it (deferred).
+    void ReleaseButton(ButtonWidget* button);
+
+    // Save slots
+    bool AnySavedGame() const;
+    bool SavedGameExists(int slot) const;
+
+    // Screens, each owned through its pointer.
+    Board* board = nullptr;
+    Widget* summaryWidget = nullptr;
+    IntroWidget* selectionScreen = nullptr;
+    TitleScreen* titleScreen = nullptr;
+    Widget* gameOverWidget = nullptr;
+
+    std::array<DDImage*, Img::Count> imageTable{}; // owned
+    ImageFont* fontBig = nullptr;
+    ImageFont* fontMedium = nullptr;
+    ImageFont* fontSmall = nullptr;
+    ImageFont* fontColorless = nullptr;
+    ImageFont* fontGaramondMed = nullptr;
+    ImageFont* fontGaramondSmall = nullptr;
+    ImageFont* fontGaramondTiny = nullptr;
+    ImageFont* fontScore = nullptr;
+
+    std::vector<Widget*> ownedButtons;
+    MemoryImage* quitButtonImage = nullptr;
+    MemoryImage* optionsButtonImage = nullptr;
+    ButtonWidget* quitButton = nullptr;
+    ButtonWidget* optionsButton = nullptr;
+
+    std::string lastScoreName;
+    uint32_t gameStartTick = 0;
+
+private:
+    void LoadFonts();
+    void LoadSongs();
+    void RemoveAndDefer(Widget*& widget);
+    ButtonWidget* OwnButton(ButtonWidget* button, const Rect& rect, Image* normal, Image* over, Image* pressed);
+    MemoryImage* ComposeCornerImage(int labelIndex);
+    void SetBoardPaused(bool paused);
+    void QuitToMenu();
+    void DeleteDeferredNow();
+
+    std::unique_ptr<BoardRenderer> renderer_;
+    bool destroying_ = false;
+};
+
+} // namespace Kalder

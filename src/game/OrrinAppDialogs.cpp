@@ -1,0 +1,242 @@
+// Dialogs, the dispatcher of every button that reports to the application, and quitting.
+#include <cstdio>
+
+#include "board/Board.h"
+#include "fonts/ImageFont.h"
+#include "framework/Dialog.h"
+#include "framework/WidgetManager.h"
+#include "game/OrrinApp.h"
+#include "graphics/DDImage.h"
+
+namespace Kalder {
+
+namespace {
+
+// The save slot of a game type picked on the selection screen: Action 0, Strategy 1, Puzzle 2.
+int SlotOfType(int type) { return type == GameType::Strategy ? 1 : type == GameType::Puzzle ? 2 : 0; }
+int TypeOfSlot(int slot) { return slot == 1 ? GameType::Strategy : slot == 2 ? GameType::Puzzle : GameType::Action; }
+
+struct ModeHelp {
+    const char* header;
+    const char* text;
+    Rect place;
+};
+
+ModeHelp HelpFor(int type, bool bonusRound) {
+    switch (type) {
+    case GameType::Strategy:
+        return {"STRATEGY MODE",
+                "Remove animals from the board by selecting two animals with a clear path between them. The water "
+                "level rises when you are forced to abandon animals, but can be lowered with combos. When the "
+                "water level reaches the ark the game is over.",
+                Rect(90, 55, 460, 390)};
+    case GameType::Puzzle:
+        if (bonusRound)
+            return {"PUZZLE BONUS",
+                    "Swap animals to make rows of 3 or more! Save as many animals as you can before time runs out!",
+                    Rect(120, 90, 420, 300)};
+        return {"PUZZLE MODE",
+                "Swap 2 adjacent animals to create rows of 3 or more! Save as many animals as you can before time "
+                "runs out!",
+                Rect(120, 90, 420, 300)};
+    case GameType::Stampede:
+        return {"STAMPEDE ROUND",
+                "Too many animals! Clear them by clicking on groups of three or more! The round will end when "
+                "animals hit the top of the screen.",
+                Rect(95, 90, 450, 300)};
+    default:
+        return {"ACTION MODE",
+                "Remove animals from the board by selecting two animals with a clear path between them. Select "
+                "pairs of the same kind of animal one after another to receive combo bonuses and lower the water "
+                "level. When the water level reaches the ark the game is over.",
+                Rect(90, 55, 460, 390)};
+    }
+}
+
+} // namespace
+
+Dialog* OrrinApp::CreateDialog(int id, bool modal, const std::string& header, const std::string& lines,
+                               const std::string& footer, int buttonMode) {
+    auto* dialog = new Dialog(GetImage(Img::Dialog), GetImage(Img::DButton), id, modal, header, lines, footer,
+                              buttonMode);
+    dialog->SetButtonFont(fontSmall);
+    dialog->SetHeaderFont(fontMedium);
+    dialog->SetLinesFont(fontGaramondSmall);
+    dialog->SetColor(1, Color(0, 0, 0));
+    dialog->contentInsets = {38, 38, 38, 38};
+    dialog->Resize(237, 50, 316, dialog->GetPreferredHeight(316));
+    return dialog;
+}
+
+void OrrinApp::SetBoardPaused(bool p) {
+    if (board) board->paused = p;
+}
+
+void OrrinApp::ButtonPress(int) { PlaySound(0); }
+
+void OrrinApp::ButtonDepress(int id) {
+    switch (id) {
+    case ButtonId::Action:
+    case ButtonId::Strategy:
+    case ButtonId::Puzzle:
+        gameType = id == ButtonId::Action ? GameType::Action : id == ButtonId::Strategy ? GameType::Strategy
+                                                                                        : GameType::Puzzle;
+        if (SavedGameExists(SlotOfType(gameType))) {
+            Dialog* d = ShowDialog(DialogId::NewGame, true, "START NEW GAME",
+                                   "Are you sure you want to start a new game?\nYour saved game will be lost.", "", 1);
+            if (d) d->Resize(110, 115, 420, 250);
+        } else {
+            ShowDifficultyDialog();
+        }
+        return;
+    case ButtonId::Continue:
+        CloseDialog(DialogId::NewGame);
+        ShowLoadGameDialog();
+        return;
+    case ButtonId::Quit:
+    case ButtonId::CornerQuit:
+        SetBoardPaused(true);
+        ConfirmQuit();
+        return;
+    case ButtonId::CornerOptions:
+        SetBoardPaused(true);
+        ShowOptionsDialog();
+        return;
+    case ButtonId::Yes(DialogId::NewGame):
+        CloseDialog(DialogId::NewGame);
+        ShowDifficultyDialog();
+        return;
+    case ButtonId::Yes(DialogId::Quit):
+        CloseDialog(DialogId::Quit);
+        QuitToMenu();
+        return;
+    case ButtonId::No(DialogId::Quit):
+        SetBoardPaused(false);
+        CloseDialog(DialogId::Quit);
+        return;
+    case ButtonId::Yes(DialogId::ModeHelp):
+        CloseDialog(DialogId::ModeHelp);
+        SetBoardPaused(false);
+        return;
+    case ButtonId::Yes(DialogId::Options):
+        // Until the options dialog reports its boxes, DONE keeps the current choices.
+        ApplyOptions(!windowed, showHints);
+        SetBoardPaused(false);
+        CloseDialog(DialogId::Options);
+        return;
+    case ButtonId::Yes(DialogId::Tutorial):
+        // The tutorial's "Don't Show Me This Screen Again" box decides showTutorial once it exists.
+        SetBoardPaused(false);
+        CloseDialog(DialogId::Tutorial);
+        return;
+    default:
+        if (id >= 2000 && id < 4000) CloseDialog(id % 1000);
+        return;
+    }
+}
+
+void OrrinApp::QuitToMenu() {
+    if (!board) {
+        Shutdown();
+        return;
+    }
+    // Saving at a level summary starts the next level, saves it and shows the menu itself.
+    board->SaveGame(GetSaveSlot());
+    if (board) ShowSelectionScreen(false);
+}
+
+void OrrinApp::ConfirmQuit() {
+    if (board) {
+        Dialog* d = ShowDialog(DialogId::Quit, true, "Quit to Main",
+                               "Are you sure you want to end the current game?\nYour game in progress will "
+                               "automatically be saved.",
+                               "", 1);
+        if (d) d->Resize(187, 87, 416, 300);
+    } else {
+        ShowDialog(DialogId::Quit, true, "Quit", "Are you sure you want to\nquit the game?", "", 1);
+    }
+}
+
+void OrrinApp::ShowModeHelp(int type) {
+    if (FindDialog(DialogId::Options)) {
+        ApplyOptions(!windowed, showHints);
+        CloseDialog(DialogId::Options);
+    }
+    SetBoardPaused(true);
+    ModeHelp help = HelpFor(type, bonusRound);
+    Dialog* d = ShowDialog(DialogId::ModeHelp, true, help.header, help.text, "OK", 3);
+    if (d) d->Resize(help.place);
+}
+
+void OrrinApp::ApplyOptions(bool fullscreenChecked, bool hintsChecked) {
+    bool w = !fullscreenChecked;
+    if (w != windowed) SetWindowed(w);
+    showHints = hintsChecked;
+    if (!showHints && board) board->ClearHints();
+}
+
+void OrrinApp::ShowNoWindowedModeMessage() {
+    ShowDialog(DialogId::NoWindowed, true, "No Windowed Mode",
+               "Windowed mode is only available if your desktop is running in either 16 bit or 32 bit color mode, "
+               "which it is not.",
+               "OK", 3);
+}
+
+// ---------------------------------------------------------------- dialogs still to come
+// The options, tutorial, difficulty, saved-game and high-score dialogs have classes of their own;
+// until they are in place these stand-ins keep every path of the game playable.
+
+void OrrinApp::ShowOptionsDialog() {
+    Dialog* d = ShowDialog(DialogId::Options, true, "OPTIONS", "", "DONE", 3);
+    if (d) {
+        int h = d->GetPreferredHeight(380);
+        d->Resize(213, (480 - h) / 2, 380, h);
+    }
+}
+
+void OrrinApp::ShowTutorialDialog() {
+    Dialog* d = ShowDialog(DialogId::Tutorial, true, "HOW TO PLAY",
+                           "Remove animals to the ark two by two!\nClick on an animal to select it, then click on a "
+                           "matching animal!",
+                           "READY", 3);
+    if (d) {
+        int h = d->GetPreferredHeight(380);
+        d->Resize(213, (480 - h) / 2, 380, h);
+    }
+}
+
+void OrrinApp::ShowDifficultyDialog() {
+    // A new game starts on Easy; choosing it replaces the saved game of that type.
+    difficulty = 0;
+    DeleteSavedGame(SlotOfType(gameType));
+    StartGame(false);
+}
+
+void OrrinApp::ShowLoadGameDialog() {
+    // The saved game of the type last played, else the first one there is.
+    int slot = SlotOfType(gameType);
+    if (!SavedGameExists(slot)) {
+        slot = -1;
+        for (int s = 0; s < 3 && slot < 0; ++s)
+            if (SavedGameExists(s)) slot = s;
+    }
+    if (slot < 0) return;
+    gameType = TypeOfSlot(slot);
+    StartGame(true);
+}
+
+void OrrinApp::ShowHighScoreDialog() {}
+void OrrinApp::ShowRecordScoreDialog(const std::string&) {}
+
+// ---------------------------------------------------------------- save slots
+
+bool OrrinApp::SavedGameExists(int slot) const {
+    std::FILE* f = std::fopen(SavedGamePath(slot).c_str(), "rb");
+    if (!f) return false;
+    std::fclose(f);
+    return true;
+}
+
+bool OrrinApp::AnySavedGame() const { return SavedGameExists(0) || SavedGameExists(1) || SavedGameExists(2); }
+
+} // namespace Kalder
