@@ -62,6 +62,8 @@ void Graphics::DrawImage(Image* image, int x, int y) {
 void Graphics::DrawImage(Image* image, int x, int y, const Rect& srcRect) {
     if (!image) return;
     if (srcRect.x + srcRect.width > image->width || srcRect.y + srcRect.height > image->height) return;
+    // A cell starting left of or above the image would read outside its pixels.
+    if (srcRect.x < 0 || srcRect.y < 0) return;
     const Rect d = Rect(x + translateX, y + translateY, srcRect.width, srcRect.height).Intersection(clipRect);
     if (d.width < 1 || d.height < 1) return;
     const Rect src(srcRect.x + d.x - x - translateX, srcRect.y + d.y - y - translateY, d.width, d.height);

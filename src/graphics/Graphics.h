@@ -54,7 +54,7 @@ public:
     // (x, y) is the left end of the baseline.
     void DrawString(const std::string& text, int x, int y);
     void DrawImage(Image* image, int x, int y);
-    // One cell of a strip or grid image; a source reaching past the right or bottom edge draws nothing.
+    // One cell of a strip or grid image; a source reaching past any edge of the image draws nothing.
     void DrawImage(Image* image, int x, int y, const Rect& srcRect);
     // Stretched; a clipped stretch keeps its sub-pixel source position.
     void DrawImage(Image* image, const Rect& destRect, const Rect& srcRect);

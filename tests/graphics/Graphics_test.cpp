@@ -72,6 +72,7 @@ TEST(Graphics, DrawImageClipsTheSourceWithTheDestination) {
     dest.calls.clear();
     g.DrawImage(&img, 0, 0, Rect(6, 0, 15, 10));
     g.DrawImage(&img, 0, 0, Rect(0, 1, 20, 10));
+    g.DrawImage(&img, 0, 0, Rect(-1, 0, 5, 5)); // would read before the pixels
     EXPECT_TRUE(dest.calls.empty());
 }
 
@@ -176,6 +177,10 @@ TEST(Graphics, DrawImageBoxTilesEdgesAndMiddle) {
     RecordingImage rec(50, 50);
     Graphics r(&rec);
     r.DrawImageBox(Rect(0, 0, 5, 5), &box);
+    EXPECT_EQ(rec.calls.size(), 4u);
+    // An image too small for 3 x 3 cells would tile empty cells forever: it draws nothing.
+    SizedImage tiny(2, 9);
+    r.DrawImageBox(Rect(0, 0, 40, 40), &tiny);
     EXPECT_EQ(rec.calls.size(), 4u);
 }
 
