@@ -409,6 +409,20 @@ void BakeContactSheet(const BakePaths& paths, const std::string& outPath) {
         DrawSample(title, small, "CLICK HERE TO PLAY!", 230, 472, Rgba::Hex(0xf5cd0a));
         sheet.DrawCanvas(title, gap + 660, mockTop);
         ImageWriter::WritePng(mockPath + "_title.png", title);
+
+        // The selection screen with its five tiled buttons and the description panel.
+        Canvas selector = LoadPicture(images, "gameselector");
+        Canvas button = LoadPicture(images, "buttonback");
+        BakedFont medium = ReadBakedFont(data / "fontmedium.txt");
+        BakedFont garamond = ReadBakedFont(data / "garamondfontmed.txt");
+        const char* labels[] = {"Action", "Strategy", "Puzzle", "Continue", "Quit"};
+        for (int i = 0; i < 5; ++i) {
+            Box(selector, button, 100, 165 + 54 * i, 196, 47);
+            DrawSample(selector, medium, labels[i], 160, 165 + 54 * i + 30, {1, 1, 1, 1});
+        }
+        const char* lines[] = {"Rescue animals", "two by two before", "the flood reaches", "the ark!"};
+        for (int i = 0; i < 4; ++i) DrawSample(selector, garamond, lines[i], 400, 205 + 40 * i, {0, 0, 0, 1});
+        ImageWriter::WritePng(mockPath + "_selector.png", selector);
     }
     for (Tile& t : tiles) {
         int w = int(std::ceil(t.picture.Width() * t.scale)), h = int(std::ceil(t.picture.Height() * t.scale));
