@@ -227,12 +227,16 @@ bool Board::LoadGame(int slot) {
     loadPending = false;
     const std::string path = app->SavedGamePath(slot);
     std::string bytes;
-    if (!ReadFile(path, bytes)) return false;
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) return false;
+    if (!ReadFile(path, bytes)) {
+        app->ReportProblem("The saved game " + path + " could not be read. A new game starts.");
+        return false;
+    }
     std::string why;
     std::optional<SavedGame> saved = SavedGame::Parse(bytes, &why);
     if (!saved) {
         // Keep the damaged file for inspection, out of the way of Continue.
-        std::error_code ec;
         std::filesystem::rename(path, path + ".bad", ec);
         if (ec) app->DeleteSavedGame(slot);
         app->ReportProblem("The saved game " + path + " could not be resumed: " + why + ". A new game starts.");

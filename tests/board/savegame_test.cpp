@@ -303,6 +303,24 @@ TEST_F(SaveTest, ARefusedFileIsSetAsideAndAFreshGameStarts) {
     EXPECT_EQ(b.waterY, 418);
 }
 
+TEST_F(SaveTest, AFailedWriteLeavesNoFileBehind) {
+    ProcessRandom::Seed(5);
+    auto b = MakeBoard(host, GameType::Action);
+    fs::create_directories(Path(0)); // a folder where the file should go: the rename fails
+    WriteBytes(Path(0) + "/keep", "x");
+    EXPECT_FALSE(b->SaveGame(0));
+    EXPECT_FALSE(fs::exists(Path(0) + ".tmp"));
+    EXPECT_TRUE(fs::is_directory(Path(0)));
+}
+
+TEST_F(SaveTest, AVanishedFileStartsAFreshGameQuietly) {
+    host.gameType = GameType::Puzzle;
+    Board b(&host, true);
+    EXPECT_TRUE(host.problems.empty());
+    EXPECT_EQ(host.level, 1);
+    EXPECT_GT(b.CountPlayable(), 0);
+}
+
 TEST_F(SaveTest, AnotherRandomStateLengthReseedsTheGenerator) {
     const std::string good = FixtureFile();
     std::string shorter = good.substr(0, 4) + std::string(4, '\0') + good.substr(8 + 2496);
