@@ -158,7 +158,9 @@ void DDImage::AfterSurfaceDraw() {
     runLengthColorData.reset();
 }
 
-void DDImage::FillRect(const Rect& rect, const Color& color, int drawMode) {
+void DDImage::FillRect(const Rect& area, const Color& color, int drawMode) {
+    Rect rect = area;
+    if (!ClipToImage(rect)) return;
     if (!SurfaceDrawable()) {
         MemoryImage::FillRect(rect, color, drawMode);
         return;
@@ -172,7 +174,9 @@ void DDImage::FillRect(const Rect& rect, const Color& color, int drawMode) {
     AfterSurfaceDraw();
 }
 
-void DDImage::Blt(Image* src, int x, int y, const Rect& srcRect, const Color& color, int drawMode) {
+void DDImage::Blt(Image* src, int x, int y, const Rect& area, const Color& color, int drawMode) {
+    Rect srcRect = area;
+    if (!src || !ClipCopy(*src, x, y, srcRect)) return;
     if (!SurfaceDrawable()) {
         MemoryImage::Blt(src, x, y, srcRect, color, drawMode);
         return;

@@ -31,7 +31,8 @@ uint32_t PixelAt(MemoryImage* src, int x, int y) {
 void DDImage::BltStretched(Image* srcImage, const Rect& dr, const FRect& sr, const Color& color, int drawMode,
                            bool fastStretch) {
     auto* src = dynamic_cast<MemoryImage*>(srcImage);
-    if (!src || dr.width <= 0 || dr.height <= 0) return;
+    Rect clipped = dr;
+    if (!src || !ClipToImage(clipped) || !(clipped == dr)) return; // only ever given clipped rectangles
     if (!SurfaceDrawable()) {
         MemoryImage::BltStretched(srcImage, dr, sr, color, drawMode, fastStretch);
         return;

@@ -25,4 +25,21 @@ void Image::BltRotated(Image*, int, int, const Rect&, const Color&, int, double,
 
 void Image::BltStretched(Image*, const Rect&, const FRect&, const Color&, int, bool) {}
 
+bool Image::ClipToImage(Rect& rect) const {
+    rect = rect.Intersection(Rect(0, 0, width, height));
+    return rect.width > 0 && rect.height > 0;
+}
+
+bool Image::ClipCopy(const Image& src, int& x, int& y, Rect& sr) const {
+    // Keep the source inside its image, then the destination inside this one, moving both together.
+    const Rect inSource = sr.Intersection(Rect(0, 0, src.width, src.height));
+    x += inSource.x - sr.x;
+    y += inSource.y - sr.y;
+    const Rect dest = Rect(x, y, inSource.width, inSource.height).Intersection(Rect(0, 0, width, height));
+    sr = Rect(inSource.x + dest.x - x, inSource.y + dest.y - y, dest.width, dest.height);
+    x = dest.x;
+    y = dest.y;
+    return sr.width > 0 && sr.height > 0;
+}
+
 } // namespace Kalder

@@ -40,6 +40,12 @@ public:
                             double angle, int centerX, int centerY);
     virtual void BltStretched(Image* src, const Rect& destRect, const FRect& srcRect, const Color& color,
                               int drawMode, bool fastStretch);
+
+protected:
+    // Callers hand down rectangles already clipped; these keep a wrong one from touching memory
+    // outside either image. Both return false when nothing is left to draw.
+    bool ClipToImage(Rect& rect) const;
+    bool ClipCopy(const Image& src, int& x, int& y, Rect& srcRect) const;
 };
 
 } // namespace Kalder

@@ -118,7 +118,9 @@ void MemoryImage::Clear() {
     BitsChanged();
 }
 
-void MemoryImage::ClearRect(const Rect& r) {
+void MemoryImage::ClearRect(const Rect& rect) {
+    Rect r = rect;
+    if (!ClipToImage(r)) return;
     uint32_t* p = GetBits();
     if (!p) return;
     for (int y = r.y; y < r.y + r.height; ++y)
@@ -233,7 +235,9 @@ uint8_t* MemoryImage::GetRunLengthColorData(int bitsPerPixel, uint32_t redMask, 
 
 // ---- Drawing ------------------------------------------------------------------------------------
 
-void MemoryImage::FillRect(const Rect& r, const Color& color, int) {
+void MemoryImage::FillRect(const Rect& rect, const Color& color, int) {
+    Rect r = rect;
+    if (!ClipToImage(r)) return;
     uint32_t* p = GetBits();
     if (!p) return;
     const uint32_t packed = color.ToPixel();
@@ -249,11 +253,12 @@ void MemoryImage::FillRect(const Rect& r, const Color& color, int) {
     BitsChanged();
 }
 
-void MemoryImage::Blt(Image* srcImage, int x, int y, const Rect& sr, const Color& color, int drawMode) {
+void MemoryImage::Blt(Image* srcImage, int x, int y, const Rect& srcRect, const Color& color, int drawMode) {
     auto* src = dynamic_cast<MemoryImage*>(srcImage);
     if (!src) return;
     if (drawMode != DRAWMODE_NORMAL && drawMode != DRAWMODE_ADDITIVE) return;
-    if (sr.width <= 0 || sr.height <= 0) return;
+    Rect sr = srcRect;
+    if (!ClipCopy(*src, x, y, sr)) return;
     if (!src->HasPixels() && !src->GetBits()) return;
     const bool white = color == Color::White;
     const bool opaqueDest = !hasAlpha && !hasTransparency;
@@ -293,14 +298,15 @@ void MemoryImage::Blt(Image* srcImage, int x, int y, const Rect& sr, const Color
 void MemoryImage::BltStretched(Image* srcImage, const Rect& destRect, const FRect& srcRect, const Color& color,
                                int, bool fastStretch) {
     auto* src = dynamic_cast<MemoryImage*>(srcImage);
-    if (!src || destRect.width <= 0 || destRect.height <= 0) return;
+    Rect dr = destRect;
+    if (!src || !ClipToImage(dr) || !(dr == destRect)) return; // a stretch is only ever given clipped rectangles
     if (!src->HasPixels() && !src->GetBits()) return;
     if (src->width <= 0 || src->height <= 0 || !GetBits()) return;
     if (fastStretch) {
         if (color != Color::White) return;
-        StretchFast(src, destRect, srcRect);
+        StretchFast(src, dr, srcRect);
     } else {
-        StretchFiltered(src, destRect, srcRect);
+        StretchFiltered(src, dr, srcRect);
     }
     BitsChanged();
 }

@@ -229,3 +229,23 @@ TEST(MemoryImage, RegistersWithTheInstalledRegistry) {
     EXPECT_EQ(SaturationTable()[300], 255);
     EXPECT_EQ(SaturationTable()[200], 200);
 }
+
+TEST(MemoryImage, WrongRectanglesAreKeptInsideBothImages) {
+    MemoryImage src, dst;
+    std::vector<uint32_t> px;
+    for (int i = 0; i < 16; ++i) px.push_back(Px(i, 0, 0, 255));
+    src.SetBits(px.data(), 4, 4);
+    dst.Create(4, 4);
+    dst.FillRect(Rect(-10, -10, 100, 100), Color::Black, DRAWMODE_NORMAL);
+    dst.CommitBits();
+    dst.Blt(&src, -2, 0, Rect(0, 0, 4, 4), Color::White, DRAWMODE_NORMAL); // source columns 2, 3 at 0, 1
+    EXPECT_EQ(At(dst, 0, 0), Px(2, 0, 0, 255));
+    EXPECT_EQ(At(dst, 1, 3), Px(15, 0, 0, 255));
+    EXPECT_EQ(At(dst, 2, 0), Color::Black.ToPixel());
+    dst.Blt(&src, 0, 0, Rect(3, 3, 5, 5), Color::White, DRAWMODE_ADDITIVE); // only pixel (3, 3) exists
+    EXPECT_EQ(At(dst, 0, 0), Px(17, 0, 0, 255));
+    EXPECT_EQ(At(dst, 1, 0), Px(3, 0, 0, 255));
+    dst.ClearRect(Rect(3, 3, 9, 9));
+    EXPECT_EQ(At(dst, 3, 3), 0u);
+    EXPECT_EQ(dst.RawBits()[16], MemoryImage::kGuardWord);
+}
