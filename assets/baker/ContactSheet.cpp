@@ -387,8 +387,16 @@ void BakeContactSheet(const BakePaths& paths, const std::string& outPath) {
     int mockTop = y;
     y += 480 + gap * 2;
     int fontsTop = y;
-    int fontBlock = 150;
-    Canvas sheet(sheetWidth, fontsTop + int(fonts.size()) * fontBlock + gap);
+    // Each font: sample lines on parchment and on ink, then its glyph sheets themselves.
+    const int fontBlock = 150;
+    std::vector<BakedFont> baked;
+    int fontsHeight = 0;
+    for (const fs::path& f : fonts) {
+        baked.push_back(ReadBakedFont(f));
+        fontsHeight += fontBlock;
+        for (const auto& [layer, image] : baked.back().layers) fontsHeight += image.Height() + gap;
+    }
+    Canvas sheet(sheetWidth, fontsTop + fontsHeight + gap);
     sheet.Fill(Rgba::Hex(0x30343c));
 
     LabelStyle caption;
@@ -441,11 +449,13 @@ void BakeContactSheet(const BakePaths& paths, const std::string& outPath) {
     const std::string sample = "Orrin's Ark: 1,234,567 pts! Quick brown fox - AV To Wa";
     const std::string latin = "Caf\xe9 Zo\xeb \xc5sa M\xfcller \xd1o\xf1o";
     int fy = fontsTop;
-    for (const fs::path& f : fonts) {
-        BakedFont font = ReadBakedFont(f);
+    LabelStyle darkCaption = caption;
+    darkCaption.top = darkCaption.bottom = Rgba::Hex(0x5a3a1c);
+    for (size_t k = 0; k < fonts.size(); ++k) {
+        const BakedFont& font = baked[k];
         sheet.FillRect(gap, fy, sheetWidth / 2.0 - gap, fontBlock - 8, Rgba::Hex(0xf3e2bb));
         sheet.FillRect(sheetWidth / 2.0, fy, sheetWidth / 2.0 - gap, fontBlock - 8, Rgba::Hex(0x1d3050));
-        DrawLabel(sheet, f.filename().string(), caption, gap + 4, fy + 12, false);
+        DrawLabel(sheet, fonts[k].filename().string(), darkCaption, gap + 4, fy + 12, false);
         int base = fy + 16 + font.ascent;
         DrawSample(sheet, font, sample, gap + 8, base, Rgba::Hex(0x000000));
         DrawSample(sheet, font, sample, sheetWidth / 2 + 8, base, Rgba::Hex(0xffffff));
@@ -453,6 +463,13 @@ void BakeContactSheet(const BakePaths& paths, const std::string& outPath) {
         DrawSample(sheet, font, latin, gap + 8, base2, Rgba::Hex(0xa42c00));
         DrawSample(sheet, font, "Combo X4  +250  ELEPHANT WRANGLER", sheetWidth / 2 + 8, base2, Rgba::Hex(0xffbf22));
         fy += fontBlock;
+        for (const auto& [layer, image] : font.layers) {
+            Checker(sheet, gap, fy, image.Width(), image.Height());
+            sheet.DrawCanvas(image, gap, fy);
+            DrawLabel(sheet, layer == "MAIN" ? "fill sheet" : "outline sheet", caption, gap + image.Width() + 8,
+                      fy + 12, false);
+            fy += image.Height() + gap;
+        }
     }
     ImageWriter::WritePng(outPath, sheet);
 }
