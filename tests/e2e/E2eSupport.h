@@ -1,0 +1,69 @@
+#pragma once
+// Whole-program runs: the game started headless on a scratch copy of the baked runtime folder,
+// driven by a demo of input events, with its settings in a scratch configuration folder.
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "board/SavedGame.h"
+
+namespace Kalder::e2e {
+
+struct RunResult {
+    bool exitedNormally = false; // false when a signal ended it
+    int exitCode = -1;
+    std::string errors; // standard error
+};
+
+class GameRun {
+public:
+    // A fresh root (a copy of the runtime folder) and settings folder named after `name`.
+    explicit GameRun(const std::string& name);
+    ~GameRun();
+
+    // Settings lines written before the run ("ShowTutorial=0").
+    void WriteSettings(const std::string& lines);
+    std::string ReadSettings() const;
+    // Input, appended in update order.
+    void Move(int64_t update, int x, int y);
+    void Click(int64_t update, int x, int y);
+    void Event(const std::string& line) { demo_ += line + "\n"; }
+    void Screenshot(int64_t update, const std::string& file);
+    // Runs the program: --headless --seed --ticks, the demo and the screenshots.
+    RunResult Run(uint32_t seed, int64_t ticks, bool withSound = false);
+    void ClearDemo() { demo_.clear(); shots_.clear(); }
+
+    std::optional<SavedGame> LoadSave(int slot) const;
+    const std::filesystem::path& Root() const { return root_; }
+    std::filesystem::path Shot(const std::string& file) const { return dir_ / file; }
+
+private:
+    std::filesystem::path dir_, root_, config_;
+    std::string demo_;
+    std::vector<std::string> shots_;
+};
+
+// Pixel words of a PNG screenshot (red low byte), or empty.
+struct Picture {
+    int width = 0, height = 0;
+    std::vector<uint32_t> pixels;
+    uint32_t At(int x, int y) const { return pixels[size_t(y) * size_t(width) + size_t(x)]; }
+};
+Picture ReadPicture(const std::filesystem::path& file);
+
+// The screen positions the tests press.
+struct Layout {
+    int playX = 320, playY = 459;          // "CLICK HERE TO PLAY!"
+    int actionX = 198, actionY = 188;      // selection buttons, 196 x 47 from x 100
+    int strategyX = 198, strategyY = 242;
+    int puzzleX = 198, puzzleY = 296;
+    int continueX = 198, continueY = 350;
+    int cornerQuitX = 30, cornerQuitY = 450;
+    // The Yes button of the quit dialog placed at (187, 87, 416, 300).
+    int QuitYesX() const { return 187 + 38 + 40; }
+    int QuitYesY(int buttonHeight) const { return 87 + 300 - 38 - buttonHeight / 2; }
+};
+
+} // namespace Kalder::e2e
