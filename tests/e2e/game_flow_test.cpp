@@ -113,11 +113,18 @@ TEST(GameFlow, NewActionGameIsSavedOnQuitAndContinues) {
     run.ClearDemo();
     EnterGame(run, kAt.continueX, kAt.continueY);
     int64_t u = 500;
+    run.Move(u - 20, CellX(pairs[0].c1) + 25, CellY(pairs[0].r1) + 25);
+    run.Screenshot(u - 5, "hover.png");
     for (const Pair& p : pairs) {
         run.Click(u, CellX(p.c1) + 25, CellY(p.r1) + 25);
+        run.Move(u + 5, CellX(p.c2) + 25, CellY(p.r2) + 25);
         run.Click(u + 10, CellX(p.c2) + 25, CellY(p.r2) + 25);
         u += 200;
     }
+    run.Screenshot(708, "trail.png");
+    run.Screenshot(720, "walking.png");
+    run.Screenshot(760, "flying.png");
+    run.Screenshot(920, "combo.png");
     QuitToMenu(run, u + 300);
     RunResult second = run.Run(8, u + 400);
     ASSERT_TRUE(second.exitedNormally) << second.errors;
