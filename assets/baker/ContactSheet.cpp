@@ -4,6 +4,8 @@
 #include "ImageWriter.h"
 #include "Label.h"
 
+#include <cstddef>
+#include <cstdio>  // jpeglib.h needs FILE and size_t first
 #include <jpeglib.h>
 
 #include <algorithm>

@@ -2,6 +2,8 @@
 
 #include "Canvas.h"
 
+#include <cstddef>
+#include <cstdio>  // jpeglib.h needs FILE and size_t first
 #include <jpeglib.h>
 #include <png.h>
 

@@ -2,6 +2,7 @@
 
 #include "Label.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -23,7 +24,9 @@ void Rain(Canvas& c, int frame) {
         return (seed >> 8) / double(1 << 24);
     };
     cairo_t* cr = c.NewContext();
-    cairo_rectangle(cr, 0, 8, kW, kH - 8);  // the top rows stay alike in every sky
+    // The top rows stay alike in every sky frame; rain starts below the first 16, so even JPEG's
+    // 16-row colour blocks agree there.
+    cairo_rectangle(cr, 0, 16, kW, kH - 16);
     cairo_clip(cr);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     for (int i = 0; i < 420; ++i) {
@@ -98,7 +101,19 @@ void BakeScenery(const ImageJob& job) {
     flash.Wash(Rgba::Hex(0xe8e4ff), 0.38);
     flash.DrawSvg(job.Svg("bolt"), 380, 30, 120, 260);
     Rain(flash, 0);
-    flash.Blit(rain1, 0, 0, kW, 8, 0, 0);
+    // The top band comes from rain1 unchanged and the flash fades in below it.
+    {
+        std::vector<uint8_t> lit = flash.ToRgba(), dark = rain1.ToRgba();
+        for (int y = 0; y < 56; ++y) {
+            double t = std::clamp((y - 16) / 40.0, 0.0, 1.0);
+            for (int x = 0; x < kW; ++x)
+                for (int c = 0; c < 3; ++c) {
+                    size_t i = (size_t(y) * kW + x) * 4 + c;
+                    lit[i] = uint8_t(std::lround(dark[i] + (lit[i] - dark[i]) * t));
+                }
+        }
+        flash.FromRgba(lit);
+    }
     job.SaveJpeg("lightning", flash);
 
     // The mountain: colour spread a few pixels past its edge so JPEG ringing never shows,
