@@ -181,6 +181,7 @@ TEST_F(SaveTest, PlayedGamesComeBackExactlyAsTheyWereSaved) {
         EXPECT_EQ(file[2673], type == GameType::Stampede ? 1 : 0);
 
         ScratchHost resume;
+        fs::remove_all(resume.saveDir);
         resume.saveDir = play.saveDir; // the same folder: the next run of the program
         resume.gameType = type == GameType::Stampede ? GameType::Action : type;
         Board again(&resume, true);
