@@ -249,3 +249,15 @@ TEST(MemoryImage, WrongRectanglesAreKeptInsideBothImages) {
     EXPECT_EQ(At(dst, 3, 3), 0u);
     EXPECT_EQ(dst.RawBits()[16], MemoryImage::kGuardWord);
 }
+
+TEST(MemoryImage, FilteredShrinkAveragesPairs) {
+    // 4 -> 2 across: cell 1 gets pixels 0 and 1 at weight 128 each, cell 2 pixels 2 and 3; the one row
+    // goes to grid row 1 at 256. Red (0 + 200) x 128 x 256 >> 16 = 100, then rule 1 onto opaque black
+    // keeps 100 x 255 >> 8 = 99; likewise 75 -> 74.
+    MemoryImage src, dst;
+    Make(src, 4, 1, {Px(0, 0, 0, 255), Px(200, 0, 0, 255), Px(100, 0, 0, 255), Px(50, 0, 0, 255)});
+    Make(dst, 2, 1, {Px(0, 0, 0, 255), Px(0, 0, 0, 255)});
+    dst.BltStretched(&src, Rect(0, 0, 2, 1), FRect(0, 0, 4, 1), Color::White, DRAWMODE_NORMAL, false);
+    EXPECT_EQ(At(dst, 0, 0), Px(99, 0, 0, 255));
+    EXPECT_EQ(At(dst, 1, 0), Px(74, 0, 0, 255));
+}
