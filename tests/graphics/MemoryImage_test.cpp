@@ -250,7 +250,7 @@ TEST(MemoryImage, WrongRectanglesAreKeptInsideBothImages) {
     EXPECT_EQ(dst.RawBits()[16], MemoryImage::kGuardWord);
 }
 
-TEST(MemoryImage, FilteredShrinkAveragesPairs) {
+TEST(MemoryImage, FilteredStretchWorkedIntegers) {
     // 4 -> 2 across: cell 1 gets pixels 0 and 1 at weight 128 each, cell 2 pixels 2 and 3; the one row
     // goes to grid row 1 at 256. Red (0 + 200) x 128 x 256 >> 16 = 100, then rule 1 onto opaque black
     // keeps 100 x 255 >> 8 = 99; likewise 75 -> 74.
@@ -260,4 +260,13 @@ TEST(MemoryImage, FilteredShrinkAveragesPairs) {
     dst.BltStretched(&src, Rect(0, 0, 2, 1), FRect(0, 0, 4, 1), Color::White, DRAWMODE_NORMAL, false);
     EXPECT_EQ(At(dst, 0, 0), Px(99, 0, 0, 255));
     EXPECT_EQ(At(dst, 1, 0), Px(74, 0, 0, 255));
+
+    // 2 -> 4 across interpolates at (i - 1) / 3 with weights 257 and 171 / 86 and 85 / 172:
+    // red 0, 200 x 86, 200 x 172, 200 x 257, times 256, >> 16 = 0, 67, 134, 200; then x 255 >> 8.
+    MemoryImage pair, wide;
+    Make(pair, 2, 1, {Px(0, 0, 0, 255), Px(200, 0, 0, 255)});
+    Make(wide, 4, 1, {Px(0, 0, 0, 255), Px(0, 0, 0, 255), Px(0, 0, 0, 255), Px(0, 0, 0, 255)});
+    wide.BltStretched(&pair, Rect(0, 0, 4, 1), FRect(0, 0, 2, 1), Color::White, DRAWMODE_NORMAL, false);
+    EXPECT_EQ(std::vector<uint32_t>(wide.GetBits(), wide.GetBits() + 4),
+              (std::vector<uint32_t>{Px(0, 0, 0, 255), Px(66, 0, 0, 255), Px(133, 0, 0, 255), Px(199, 0, 0, 255)}));
 }
