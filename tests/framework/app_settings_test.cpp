@@ -1,0 +1,90 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "framework/KalderApp.h"
+#include "framework/Random.h"
+
+using namespace Kalder;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct SettingsApp : KalderApp {
+    SettingsApp() { registryKey = "Tallow\\VidiraRev"; }
+};
+
+struct AppSettingsTest : ::testing::Test {
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("orrin-appsettings-" + std::to_string(::getpid()));
+        fs::remove_all(dir);
+        ::setenv("XDG_CONFIG_HOME", dir.c_str(), 1);
+        file = dir / "Tallow" / "VidiraRev" / "settings.ini";
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    void Write(const std::string& text) {
+        fs::create_directories(file.parent_path());
+        std::ofstream(file) << text;
+    }
+    std::string Read() {
+        std::ifstream in(file);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }
+    fs::path dir, file;
+};
+
+} // namespace
+
+TEST_F(AppSettingsTest, FirstRunUsesDefaultsAndCreatesTheFileAtExit) {
+    {
+        SettingsApp app;
+        app.LoadSettings();
+        EXPECT_TRUE(app.windowed);
+        EXPECT_DOUBLE_EQ(app.musicVolume, 0.85);
+        EXPECT_DOUBLE_EQ(app.sfxVolume, 0.85);
+        EXPECT_FALSE(app.IsMuted());
+        EXPECT_FALSE(app.customCursors);
+        app.SaveSettings();
+    }
+    EXPECT_EQ(Read(), "MusicVolume=85\nSfxVolume=85\nMuted=0\nScreenMode=0\nCustomCursors=0\n");
+}
+
+TEST_F(AppSettingsTest, StoredValuesConvertBothWays) {
+    Write("MusicVolume=40\nSfxVolume=100\nMuted=5\nScreenMode=1\nCustomCursors=7\nGameValue=3\n");
+    SettingsApp app;
+    app.LoadSettings();
+    EXPECT_DOUBLE_EQ(app.musicVolume, 0.4);
+    EXPECT_DOUBLE_EQ(app.sfxVolume, 1.0);
+    EXPECT_TRUE(app.IsMuted());
+    EXPECT_FALSE(app.windowed);
+    EXPECT_TRUE(app.customCursors);
+    app.SaveSettings();
+    EXPECT_EQ(Read(), "MusicVolume=40\nSfxVolume=100\nMuted=1\nScreenMode=1\nCustomCursors=1\nGameValue=3\n");
+}
+
+TEST_F(AppSettingsTest, ACorruptFileLeavesTheDefaults) {
+    Write("MusicVolume=loud\n\x01\x02garbage\nScreenMode=-4\n");
+    SettingsApp app;
+    app.LoadSettings();
+    EXPECT_DOUBLE_EQ(app.musicVolume, 0.85);
+    EXPECT_TRUE(app.windowed);
+}
+
+TEST_F(AppSettingsTest, NoKeyReadsAndWritesNothing) {
+    KalderApp app;
+    app.SaveSettings();
+    EXPECT_FALSE(fs::exists(file));
+}
+
+TEST(ProcessRandom, IsTheClassicLinearCongruentialSource) {
+    ProcessRandom::Seed(1);
+    // state = state * 214013 + 2531011; output = (state >> 16) & 0x7FFF
+    EXPECT_EQ(ProcessRandom::Next(), 41);
+    EXPECT_EQ(ProcessRandom::Next(), 18467);
+    EXPECT_EQ(ProcessRandom::Next(), 6334);
+    ProcessRandom::Seed(0xFFFFFFFFu);
+    uint32_t state = 0xFFFFFFFFu * 214013u + 2531011u;
+    EXPECT_EQ(Random(1000), int((state >> 16) & 0x7FFF) % 1000);
+}

@@ -1,0 +1,73 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <sys/wait.h>
+
+#include "framework/AppOptions.h"
+
+using namespace Kalder;
+
+namespace {
+
+bool Parse(std::vector<const char*> args, AppOptions& o, std::string& error) {
+    args.insert(args.begin(), "orrinsdor");
+    return ParseCommandLine(int(args.size()), args.data(), o, error);
+}
+
+int RunExe(const std::string& args, std::string* output = nullptr) {
+    std::string command = std::string(ORRIN_EXE) + " " + args + " 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return -1;
+    char buffer[512];
+    std::string text;
+    while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) text.append(buffer, n);
+    int status = pclose(pipe);
+    if (output) *output = text;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+} // namespace
+
+TEST(CommandLine, ParsesEveryOption) {
+    AppOptions o;
+    std::string error;
+    ASSERT_TRUE(Parse({"--headless", "--seed", "42", "--ticks=500", "--root", "/tmp/x", "--demo-record", "a.demo",
+                       "--screenshot", "100:a.png", "--screenshot=5:b.png", "--fullscreen", "--scale", "3"},
+                      o, error))
+        << error;
+    EXPECT_TRUE(o.headless);
+    EXPECT_EQ(o.seed, 42u);
+    EXPECT_EQ(o.ticks, 500);
+    EXPECT_EQ(o.root, "/tmp/x");
+    EXPECT_EQ(o.demoRecord, "a.demo");
+    ASSERT_EQ(o.screenshots.size(), 2u);
+    EXPECT_EQ(o.screenshots[1].first, 5);
+    EXPECT_EQ(o.screenshots[1].second, "b.png");
+    EXPECT_EQ(o.windowed, false);
+    EXPECT_EQ(o.scale, 3);
+}
+
+TEST(CommandLine, RejectsBadOptions) {
+    const std::vector<std::vector<const char*>> bad = {
+        {"--bogus"},          {"--seed"},          {"--seed", "-1"},          {"--seed", "12abc"},
+        {"--ticks", "lots"},  {"--scale", "0"},    {"--screenshot", "100"},   {"--screenshot", "x:a.png"},
+        {"--headless=1"},     {"--root", ""},      {"--demo-play", "a", "--demo-record", "a"}};
+    for (const auto& args : bad) {
+        AppOptions o;
+        std::string error;
+        EXPECT_FALSE(Parse(args, o, error)) << args[0];
+        EXPECT_FALSE(error.empty());
+    }
+}
+
+TEST(CommandLine, TheProgramAnswersHelpVersionAndBadOptions) {
+    std::string out;
+    EXPECT_EQ(RunExe("--version", &out), 0);
+    EXPECT_NE(out.find("Orrin's Dor Deluxe"), std::string::npos);
+    EXPECT_EQ(RunExe("--help", &out), 0);
+    EXPECT_NE(out.find("--demo-play"), std::string::npos);
+    EXPECT_EQ(RunExe("--no-such-option", &out), 2);
+    EXPECT_NE(out.find("unknown option"), std::string::npos);
+    EXPECT_NE(out.find("Usage"), std::string::npos);
+}
