@@ -1,0 +1,189 @@
+// The application's screen flow in-process: menus, new games, won and lost levels, quitting, and
+// the dialogs it places.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "board/Board.h"
+#include "framework/ButtonWidget.h"
+#include "framework/HyperlinkWidget.h"
+#include "graphics/Image.h"
+#include "framework/Dialog.h"
+#include "framework/WidgetManager.h"
+#include "game/GameTestSupport.h"
+#include "game/IntroWidget.h"
+#include "game/TitleScreen.h"
+
+namespace Kalder::test {
+namespace {
+
+void WriteFakeSave(OrrinApp& app, int slot) {
+    std::FILE* f = std::fopen(app.SavedGamePath(slot).c_str(), "wb");
+    ASSERT_TRUE(f);
+    std::fputs("x", f);
+    std::fclose(f);
+}
+
+void Empty(Board& b) {
+    for (auto& column : b.grid)
+        for (auto& p : column) p->kind = Kind::Empty;
+}
+
+TEST(AppFlow, TitleOffersPlayOnlyAfterLoadingThenLeadsToTheSelection) {
+    auto app = StartGameApp();
+    ASSERT_TRUE(app->titleScreen);
+    EXPECT_FALSE(app->titleScreen->playLink->visible);
+    RunUpdates(*app, 4);
+    EXPECT_TRUE(app->loaded);
+    EXPECT_TRUE(app->titleScreen->playLink->visible);
+    EXPECT_DOUBLE_EQ(app->titleScreen->shownProgress, 1.0);
+
+    app->titleScreen->ButtonDepress(1);
+    RunUpdates(*app, 1);
+    EXPECT_FALSE(app->titleScreen);
+    ASSERT_TRUE(app->selectionScreen);
+    EXPECT_FALSE(app->selectionScreen->continueButton) << "Continue offered without a saved game";
+    ASSERT_TRUE(app->quitButton && app->optionsButton);
+    // From the bottom: Options, Quit, then the selection screen that covers them.
+    const auto& list = app->widgetManager->Widgets();
+    auto pos = [&](Widget* w) { return std::distance(list.begin(), std::find(list.begin(), list.end(), w)); };
+    EXPECT_LT(pos(app->optionsButton), pos(app->quitButton));
+    EXPECT_LT(pos(app->quitButton), pos(app->selectionScreen));
+    EXPECT_EQ(app->quitButton->GetRect(), Rect(5, 431, app->GetImage(Img::ButtonBack)->GetWidth(),
+                                               app->GetImage(Img::ButtonBack)->GetHeight()));
+}
+
+TEST(AppFlow, HoveringAButtonFadesInItsDescription) {
+    auto app = StartGameApp();
+    RunUpdates(*app, 4);
+    app->EnterMenus();
+    IntroWidget* intro = app->selectionScreen;
+    intro->strategyButton->isOver = true;
+    RunUpdates(*app, 1);
+    EXPECT_EQ(intro->hoverIndex, 2);
+    EXPECT_EQ(intro->textAlpha, 0);
+    RunUpdates(*app, 26);
+    EXPECT_EQ(intro->textAlpha, 255);
+    intro->strategyButton->isOver = false;
+    RunUpdates(*app, 1);
+    EXPECT_EQ(intro->hoverIndex, 0);
+    EXPECT_EQ(intro->textAlpha, 0);
+}
+
+TEST(AppFlow, OnlyTheSlotOfThePickedTypeAsksBeforeANewGame) {
+    auto app = StartGameApp();
+    RunUpdates(*app, 4);
+    app->EnterMenus();
+    WriteFakeSave(*app, 1); // a Strategy game
+    app->ButtonDepress(ButtonId::Strategy);
+    Dialog* confirm = app->FindDialog(DialogId::NewGame);
+    ASSERT_TRUE(confirm);
+    EXPECT_EQ(confirm->header, "START NEW GAME");
+    EXPECT_EQ(confirm->GetRect(), Rect(110, 115, 420, 250));
+    EXPECT_FALSE(app->board);
+    app->ButtonDepress(ButtonId::No(DialogId::NewGame));
+    EXPECT_FALSE(app->FindDialog(DialogId::NewGame));
+    EXPECT_TRUE(app->SavedGameExists(1));
+
+    app->ButtonDepress(ButtonId::Action);
+    EXPECT_FALSE(app->FindDialog(DialogId::NewGame));
+    ASSERT_TRUE(app->board) << "Action should start at once: only the Strategy slot holds a game";
+    EXPECT_EQ(app->gameType, GameType::Action);
+    EXPECT_EQ(app->board->drawer != nullptr, true);
+    EXPECT_TRUE(app->SavedGameExists(1));
+}
+
+TEST(AppFlow, AWonLevelShowsTheSummaryAndItsLinkStartsTheNext) {
+    auto app = StartGameApp();
+    RunUpdates(*app, 4);
+    app->EnterMenus();
+    app->ButtonDepress(ButtonId::Action);
+    Board* board = app->board;
+    ASSERT_TRUE(board);
+    ASSERT_TRUE(RunUntil(*app, 3000, [&] { return board->state == BoardState::Playing; }));
+    Empty(*board);
+    ASSERT_TRUE(RunUntil(*app, 20000, [&] { return app->summaryWidget != nullptr; })) << "state " << board->state;
+    EXPECT_EQ(app->summaryWidget->GetRect(), Rect(168, 6, app->GetImage(Img::Frame)->GetWidth(),
+                                                  app->GetImage(Img::Frame)->GetHeight()));
+    EXPECT_EQ(app->level, 1);
+    app->ContinueFromSummary();
+    RunUpdates(*app, 1);
+    EXPECT_FALSE(app->summaryWidget);
+    EXPECT_EQ(app->level, 2);
+    EXPECT_EQ(app->board, board);
+}
+
+TEST(AppFlow, ALostGameShowsTheGameOverAndQuittingDeletesTheSave) {
+    auto app = StartGameApp();
+    RunUpdates(*app, 4);
+    app->EnterMenus();
+    app->ButtonDepress(ButtonId::Puzzle);
+    Board* board = app->board;
+    ASSERT_TRUE(board);
+    EXPECT_TRUE(app->FindDialog(DialogId::ModeHelp)) << "a Puzzle level starts with its explanation";
+    app->ButtonDepress(ButtonId::Yes(DialogId::ModeHelp));
+    EXPECT_FALSE(board->paused);
+    ASSERT_TRUE(RunUntil(*app, 3000, [&] { return board->state == BoardState::Playing; }));
+    board->waterY = board->arkLineY - 5;
+    ASSERT_TRUE(RunUntil(*app, 20000, [&] { return app->gameOverWidget != nullptr; })) << "state " << board->state;
+
+    WriteFakeSave(*app, 2);
+    app->ButtonDepress(ButtonId::CornerQuit);
+    Dialog* quit = app->FindDialog(DialogId::Quit);
+    ASSERT_TRUE(quit);
+    EXPECT_EQ(quit->header, "Quit to Main");
+    EXPECT_EQ(quit->GetRect(), Rect(187, 87, 416, 300));
+    app->ButtonDepress(ButtonId::Yes(DialogId::Quit));
+    RunUpdates(*app, 1);
+    EXPECT_FALSE(app->board);
+    EXPECT_FALSE(app->gameOverWidget);
+    EXPECT_TRUE(app->selectionScreen);
+    EXPECT_FALSE(app->SavedGameExists(2)) << "a game that is over must not be offered again";
+}
+
+TEST(AppFlow, QuittingWithoutABoardAsksAndThenEndsTheProgram) {
+    auto app = StartGameApp();
+    RunUpdates(*app, 4);
+    app->EnterMenus();
+    app->ButtonDepress(ButtonId::Quit);
+    Dialog* quit = app->FindDialog(DialogId::Quit);
+    ASSERT_TRUE(quit);
+    EXPECT_EQ(quit->header, "Quit");
+    EXPECT_EQ(quit->GetRect().x, 237);
+    EXPECT_EQ(quit->GetRect().width, 316);
+    app->ButtonDepress(ButtonId::No(DialogId::Quit));
+    EXPECT_FALSE(app->closing);
+    app->ButtonDepress(ButtonId::Quit);
+    app->ButtonDepress(ButtonId::Yes(DialogId::Quit));
+    EXPECT_TRUE(app->closing);
+}
+
+TEST(AppFlow, ModeHelpHeadersAndPlacements) {
+    struct Case {
+        int type;
+        bool bonus;
+        const char* header;
+        Rect place;
+    };
+    const Case cases[] = {
+        {GameType::Action, false, "ACTION MODE", Rect(90, 55, 460, 390)},
+        {GameType::Strategy, false, "STRATEGY MODE", Rect(90, 55, 460, 390)},
+        {GameType::Puzzle, true, "PUZZLE BONUS", Rect(120, 90, 420, 300)},
+        {GameType::Puzzle, false, "PUZZLE MODE", Rect(120, 90, 420, 300)},
+        {GameType::Stampede, false, "STAMPEDE ROUND", Rect(95, 90, 450, 300)},
+    };
+    auto app = StartGameApp();
+    for (const Case& c : cases) {
+        app->bonusRound = c.bonus;
+        app->ShowModeHelp(c.type);
+        Dialog* d = app->FindDialog(DialogId::ModeHelp);
+        ASSERT_TRUE(d) << c.header;
+        EXPECT_EQ(d->header, c.header);
+        EXPECT_EQ(d->GetRect(), c.place) << c.header;
+        EXPECT_EQ(d->buttonMode, 3);
+        EXPECT_TRUE(d->IsModal());
+    }
+}
+
+} // namespace
+} // namespace Kalder::test
