@@ -11,6 +11,7 @@ namespace Kalder::kernels {
 
 namespace {
 bool gSimd = true;
+bool gByteWise = true;
 
 inline uint32_t Lane(uint32_t p, int i) { return (p >> (8 * i)) & 0xFF; }
 
@@ -166,6 +167,9 @@ void CopyVisibleSse(uint32_t* d, const uint32_t* n, int count) {
 }
 #endif
 } // namespace
+
+void SetByteWisePathsEnabled(bool enabled) { gByteWise = enabled; }
+bool ByteWisePathsEnabled() { return gByteWise; }
 
 bool SetSimdEnabled(bool enabled) {
     gSimd = enabled;

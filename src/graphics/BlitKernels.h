@@ -23,5 +23,9 @@ void CopyVisible(uint32_t* d, const uint32_t* n, int count);
 
 // Switches the SSE paths off (tests compare both ways); returns whether SIMD is compiled in.
 bool SetSimdEnabled(bool enabled);
+// Switches the blitters' use of these kernels off altogether, so tests can hold them to the general
+// mask-and-shift rules on whole draws.
+void SetByteWisePathsEnabled(bool enabled);
+bool ByteWisePathsEnabled();
 
 } // namespace Kalder::kernels

@@ -63,7 +63,9 @@ uint32_t AddValue(const DisplayFormat& f, uint32_t d, const Color& c) {
     return v;
 }
 
-bool FastFormat(const DisplayFormat& f) { return f.ByteAligned() && f.ColorBits() == 0x00FFFFFF; }
+bool FastFormat(const DisplayFormat& f) {
+    return kernels::ByteWisePathsEnabled() && f.ByteAligned() && f.ColorBits() == 0x00FFFFFF;
+}
 
 // A row of 32-bit destination pixels (only used for 32-bit formats).
 uint32_t* Row32(Surface& s, int x, int y) { return reinterpret_cast<uint32_t*>(s.Row(y)) + x; }

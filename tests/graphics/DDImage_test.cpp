@@ -327,3 +327,44 @@ TEST(DDImage, FastStretchAndRotation) {
     EXPECT_NEAR(c.green, 200, 4);
     EXPECT_NEAR(c.blue, 200, 4);
 }
+
+TEST(BlitKernels, WholeDrawsMatchTheGeneralRules) {
+    // Random artwork with every alpha class, drawn plain, tinted (full and partial colour alpha),
+    // filled and keyed onto an XRGB screen, once through the byte-wise kernels and once through the
+    // general mask rules: the surfaces must be identical.
+    std::mt19937 rng(11);
+    std::vector<uint32_t> art(97 * 23), keyed(40 * 30);
+    for (auto& p : art) {
+        p = rng();
+        const uint32_t cls = rng() % 3;
+        if (cls == 0) p &= 0x00FFFFFF;
+        if (cls == 1) p |= 0xFF000000;
+    }
+    for (auto& p : keyed) p = (rng() % 3 == 0) ? 0u : (rng() | 0xFF000000u);
+    auto draw = [&](bool byteWise) {
+        kernels::SetByteWisePathsEnabled(byteWise);
+        auto dd = Display(kXrgb, 120, 60);
+        DDImage a(dd.get()), k(dd.get());
+        a.SetBits(art.data(), 97, 23);
+        k.SetBits(keyed.data(), 40, 30);
+        Graphics g(dd->GetScreenImage());
+        g.SetColor(Color(30, 60, 90));
+        g.FillRect(0, 0, 120, 60);
+        g.DrawImage(&a, 3, 2);
+        g.DrawImage(&a, 80, 1, Rect(7, 3, 30, 20)); // narrow: taken row by row
+        g.SetColorizeImages(true);
+        g.SetColor(Color(250, 128, 7, 255));
+        g.DrawImage(&a, 10, 30);
+        g.SetColor(Color(90, 200, 255, 190));
+        g.DrawImage(&a, 20, 35);
+        g.SetColorizeImages(false);
+        g.SetColor(Color(200, 10, 100, 77));
+        g.FillRect(5, 5, 100, 40);
+        g.DrawImage(&k, 70, 20);
+        const Surface& s = *dd->GetScreenImage()->GetSurface();
+        return std::vector<uint8_t>(s.Pixels(), s.Pixels() + size_t(s.Pitch()) * size_t(s.Height()));
+    };
+    const auto general = draw(false);
+    EXPECT_EQ(draw(true), general);
+    kernels::SetByteWisePathsEnabled(true);
+}
