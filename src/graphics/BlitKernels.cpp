@@ -168,6 +168,8 @@ void CopyVisibleSse(uint32_t* d, const uint32_t* n, int count) {
 #endif
 } // namespace
 
+void CopyBytes(void* d, const void* s, size_t bytes) { std::memmove(d, s, bytes); }
+
 void SetByteWisePathsEnabled(bool enabled) { gByteWise = enabled; }
 bool ByteWisePathsEnabled() { return gByteWise; }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 // Row kernels of the display blitters for 32-bit formats whose three channels are whole bytes below an
@@ -16,6 +17,9 @@ void BlendNative(uint32_t* d, const uint32_t* n, int count);
 void TintNative(uint32_t* d, const uint32_t* n, int count, uint32_t tint, uint32_t ca);
 // Translucent fill: d = p + per channel ((d & M) x inv + H) >> 8 & M.
 void FillBlend(uint32_t* d, int count, uint32_t p, uint32_t inv);
+// A plain copy of bytes kept out of line, so long rows reach the C library's wide copy instead of
+// an inlined string move.
+void CopyBytes(void* d, const void* s, size_t bytes);
 // Copies the source pixels that differ from the colour key.
 void KeyedCopy(uint32_t* d, const uint32_t* s, int count, uint32_t key);
 // Copies the native values whose alpha byte is not zero.

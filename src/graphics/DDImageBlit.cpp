@@ -135,11 +135,11 @@ void DDImage::NormalBlt(Image* srcImage, int x, int y, const Rect& sr, const Col
                 for (int j = 0; j < sr.width;) {
                     const int len = std::max(1, std::min<int>(runs[at + size_t(j)], sr.width - j));
                     if (pixels[at + size_t(j)] >> 24)
-                        std::memcpy(d + size_t(j) * size_t(bpp), s + size_t(j) * size_t(bpp), size_t(len) * size_t(bpp));
+                        kernels::CopyBytes(d + size_t(j) * size_t(bpp), s + size_t(j) * size_t(bpp), size_t(len) * size_t(bpp));
                     j += len;
                 }
             } else if (!keyed)
-                std::memmove(d, s, size_t(sr.width) * size_t(bpp));
+                kernels::CopyBytes(d, s, size_t(sr.width) * size_t(bpp));
             else if (bpp == 4)
                 kernels::KeyedCopy(reinterpret_cast<uint32_t*>(d), reinterpret_cast<const uint32_t*>(s), sr.width,
                                    from.colorKey);
@@ -222,7 +222,7 @@ void DDImage::NormalBlt(Image* srcImage, int x, int y, const Rect& sr, const Col
                 if (sa == 0) {
                 } else if (white && sa == 255) {
                     if (f.bitCount == 32)
-                        std::memcpy(Row32(s, dx, dy), n + j, size_t(len) * 4);
+                        kernels::CopyBytes(Row32(s, dx, dy), n + j, size_t(len) * 4);
                     else
                         for (int k = 0; k < len; ++k) s.Set(dx + k, dy, n[j + k]);
                 } else if (white) {
@@ -265,7 +265,7 @@ void DDImage::NormalBlt(Image* srcImage, int x, int y, const Rect& sr, const Col
             if (keyed)
                 kernels::CopyVisible(Row32(s, x, y + i), n, sr.width);
             else
-                std::memcpy(Row32(s, x, y + i), n, size_t(sr.width) * 4);
+                kernels::CopyBytes(Row32(s, x, y + i), n, size_t(sr.width) * 4);
         } else {
             for (int j = 0; j < sr.width; ++j)
                 if (!keyed || (n[j] >> 24)) s.Set(x + j, y + i, n[j]);
