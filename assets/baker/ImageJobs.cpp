@@ -2,6 +2,7 @@
 
 #include "ImageWriter.h"
 
+#include <filesystem>
 #include <stdexcept>
 
 namespace Kalder {
@@ -38,7 +39,15 @@ void BakeImageGroup(const std::string& group, const BakePaths& paths) {
     else if (group == "board") BakeBoardPieces(job);
     else if (group == "ark") BakeArk(job);
     else if (group == "scenery") BakeScenery(job);
+    else if (group == "icon") BakeIcon(job, paths);
     else throw std::runtime_error("unknown picture group " + group);
+}
+
+void BakeIcon(const ImageJob& job, const BakePaths& paths) {
+    std::filesystem::create_directories(paths.runtime + "/icons");
+    for (int size : {16, 32, 48, 64, 128, 256})
+        ImageWriter::WritePng(paths.runtime + "/icons/orrinsdor-" + std::to_string(size) + ".png",
+                              job.Render("icon", size, size));
 }
 
 }  // namespace Kalder

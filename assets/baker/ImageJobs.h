@@ -30,5 +30,7 @@ void BakeUi(const ImageJob& job);
 void BakeBoardPieces(const ImageJob& job);
 void BakeArk(const ImageJob& job);
 void BakeScenery(const ImageJob& job);
+// The application icon at the usual sizes, into icons/ (not loaded through the image list).
+void BakeIcon(const ImageJob& job, const BakePaths& paths);
 
 }  // namespace Kalder

@@ -31,3 +31,9 @@ orrin_image_group(ark OUTPUTS arkramp_1.png arkramp_2.png arkramp_3.png arkramp_
   ${hero_frames})
 orrin_image_group(scenery ALSO ark animals OUTPUTS title.jpg rain1.jpg rain2.jpg lightning.jpg
   mountain.jpg _mountain.png gameselector.jpg happyending.png)
+# The application icon for the window and for packaging; it lives outside images/ because the
+# game does not load it through its image list.
+orrin_bake_job("pictures: icon" ARGS images icon ${ASSET_SRC} ${RUNTIME}
+  OUTPUTS icons/orrinsdor-16.png icons/orrinsdor-32.png icons/orrinsdor-48.png icons/orrinsdor-64.png
+          icons/orrinsdor-128.png icons/orrinsdor-256.png
+  SOURCES images/icon/icon.svg)
