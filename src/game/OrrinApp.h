@@ -65,6 +65,8 @@ public:
     // when it cannot be loaded.
     bool LoadImage(int index);
     Image* GetImage(int index) const;
+    // The board's painter; the game-over screen borrows its fish and bubbles.
+    BoardRenderer& Renderer() const { return *renderer_; }
 
     // Screen flow
     void EnterMenus();
