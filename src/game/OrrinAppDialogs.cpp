@@ -5,7 +5,14 @@
 #include "fonts/ImageFont.h"
 #include "framework/Dialog.h"
 #include "framework/WidgetManager.h"
+#include "game/DifficultyDialog.h"
+#include "game/HighScoreDialog.h"
+#include "game/HighScoreWidget.h"
+#include "game/LoadGameDialog.h"
+#include "game/OptionsDialog.h"
 #include "game/OrrinApp.h"
+#include "game/RecordScoreDialog.h"
+#include "game/TutorialDialog.h"
 #include "graphics/DDImage.h"
 
 namespace Kalder {
@@ -14,7 +21,6 @@ namespace {
 
 // The save slot of a game type picked on the selection screen: Action 0, Strategy 1, Puzzle 2.
 int SlotOfType(int type) { return type == GameType::Strategy ? 1 : type == GameType::Puzzle ? 2 : 0; }
-int TypeOfSlot(int slot) { return slot == 1 ? GameType::Strategy : slot == 2 ? GameType::Puzzle : GameType::Action; }
 
 struct ModeHelp {
     const char* header;
@@ -119,15 +125,24 @@ void OrrinApp::ButtonDepress(int id) {
         SetBoardPaused(false);
         return;
     case ButtonId::Yes(DialogId::Options):
-        // Until the options dialog reports its boxes, DONE keeps the current choices.
-        ApplyOptions(!windowed, showHints);
+        if (auto* options = dynamic_cast<OptionsDialog*>(FindDialog(DialogId::Options)))
+            ApplyOptions(options->FullscreenChecked(), options->HintsChecked());
         SetBoardPaused(false);
         CloseDialog(DialogId::Options);
         return;
     case ButtonId::Yes(DialogId::Tutorial):
-        // The tutorial's "Don't Show Me This Screen Again" box decides showTutorial once it exists.
+        if (auto* tutorial = dynamic_cast<TutorialDialog*>(FindDialog(DialogId::Tutorial)))
+            showTutorial = !tutorial->DontShowChecked();
         SetBoardPaused(false);
         CloseDialog(DialogId::Tutorial);
+        return;
+    case ButtonId::Yes(DialogId::RecordScore):
+        if (auto* entry = dynamic_cast<RecordScoreDialog*>(FindDialog(DialogId::RecordScore))) {
+            std::string name = entry->Name();
+            if (auto* scores = dynamic_cast<HighScoreWidget*>(gameOverWidget)) scores->RecordName(name);
+            lastScoreName = name;
+        }
+        CloseDialog(DialogId::RecordScore);
         return;
     default:
         if (id >= 2000 && id < 4000) CloseDialog(id % 1000);
@@ -158,8 +173,8 @@ void OrrinApp::ConfirmQuit() {
 }
 
 void OrrinApp::ShowModeHelp(int type) {
-    if (FindDialog(DialogId::Options)) {
-        ApplyOptions(!windowed, showHints);
+    if (auto* options = dynamic_cast<OptionsDialog*>(FindDialog(DialogId::Options))) {
+        ApplyOptions(options->FullscreenChecked(), options->HintsChecked());
         CloseDialog(DialogId::Options);
     }
     SetBoardPaused(true);
@@ -182,51 +197,60 @@ void OrrinApp::ShowNoWindowedModeMessage() {
                "OK", 3);
 }
 
-// ---------------------------------------------------------------- dialogs still to come
-// The options, tutorial, difficulty, saved-game and high-score dialogs have classes of their own;
-// until they are in place these stand-ins keep every path of the game playable.
+// ---------------------------------------------------------------- the screens' own dialogs
+
+namespace {
+
+// The look the options and the tutorial share: black button labels, 38-pixel insets.
+void PlaceBesideBoard(Dialog* d) {
+    d->contentInsets = {38, 38, 38, 38};
+    d->SetColor(3, Color(0, 0, 0));
+    int h = d->GetPreferredHeight(380);
+    d->Resize(213, (480 - h) / 2, 380, h);
+}
+
+} // namespace
 
 void OrrinApp::ShowOptionsDialog() {
-    Dialog* d = ShowDialog(DialogId::Options, true, "OPTIONS", "", "DONE", 3);
-    if (d) {
-        int h = d->GetPreferredHeight(380);
-        d->Resize(213, (480 - h) / 2, 380, h);
-    }
+    auto* d = new OptionsDialog(this);
+    PlaceBesideBoard(d);
+    AddDialog(DialogId::Options, d);
 }
 
 void OrrinApp::ShowTutorialDialog() {
-    Dialog* d = ShowDialog(DialogId::Tutorial, true, "HOW TO PLAY",
-                           "Remove animals to the ark two by two!\nClick on an animal to select it, then click on a "
-                           "matching animal!",
-                           "READY", 3);
-    if (d) {
-        int h = d->GetPreferredHeight(380);
-        d->Resize(213, (480 - h) / 2, 380, h);
-    }
+    auto* d = new TutorialDialog(this);
+    PlaceBesideBoard(d);
+    AddDialog(DialogId::Tutorial, d);
 }
 
 void OrrinApp::ShowDifficultyDialog() {
-    // A new game starts on Easy; choosing it replaces the saved game of that type.
-    difficulty = 0;
-    DeleteSavedGame(SlotOfType(gameType));
-    StartGame(false);
+    auto* d = new DifficultyDialog(this);
+    d->contentInsets = {38, 38, 38, 38};
+    int h = d->GetPreferredHeight(380);
+    d->Resize(120, (480 - h) / 2, 400, h);
+    AddDialog(DialogId::Difficulty, d);
 }
 
 void OrrinApp::ShowLoadGameDialog() {
-    // The saved game of the type last played, else the first one there is.
-    int slot = SlotOfType(gameType);
-    if (!SavedGameExists(slot)) {
-        slot = -1;
-        for (int s = 0; s < 3 && slot < 0; ++s)
-            if (SavedGameExists(s)) slot = s;
-    }
-    if (slot < 0) return;
-    gameType = TypeOfSlot(slot);
-    StartGame(true);
+    auto* d = new LoadGameDialog(this);
+    d->contentInsets = {38, 38, 38, 38};
+    int h = d->GetPreferredHeight(380);
+    d->Resize(120, (480 - h) / 2, 400, h);
+    AddDialog(DialogId::LoadGame, d);
 }
 
-void OrrinApp::ShowHighScoreDialog() {}
-void OrrinApp::ShowRecordScoreDialog(const std::string&) {}
+void OrrinApp::ShowHighScoreDialog() {
+    auto* d = new HighScoreDialog(this);
+    d->Resize(245, 90, 300, d->GetPreferredHeight(428));
+    AddDialog(DialogId::HighScores, d);
+}
+
+void OrrinApp::ShowRecordScoreDialog(const std::string& text) {
+    auto* d = new RecordScoreDialog(this, text);
+    int h = d->GetPreferredHeight(316);
+    d->Resize(150, (480 - h) / 2, 340, h);
+    AddDialog(DialogId::RecordScore, d);
+}
 
 // ---------------------------------------------------------------- save slots
 

@@ -9,8 +9,8 @@
 #include "game/BoardRenderer.h"
 #include "game/IntroWidget.h"
 #include "game/OrrinApp.h"
-#include "game/PlainGameOver.h"
-#include "game/PlainLevelSummary.h"
+#include "game/HighScoreWidget.h"
+#include "game/NextLevelWidget.h"
 #include "game/TitleScreen.h"
 #include "graphics/DDImage.h"
 #include "graphics/Graphics.h"
@@ -113,7 +113,7 @@ void OrrinApp::StartGame(bool fromSave) {
 
 void OrrinApp::ShowLevelSummary() {
     if (summaryWidget) return;
-    summaryWidget = new PlainLevelSummary(this);
+    summaryWidget = new NextLevelWidget(this);
     Image* frame = GetImage(Img::Frame);
     summaryWidget->Resize(CellX(0) - 10, CellY(0) - 10, frame->GetWidth(), frame->GetHeight());
     widgetManager->AddWidget(summaryWidget);
@@ -133,7 +133,7 @@ void OrrinApp::ShowGameOver() {
         musicInterface->FadeOut(Song::Main, true, 0.004);
         musicInterface->FadeIn(Song::GameOver, -1, 0.002, false);
     }
-    gameOverWidget = new PlainGameOver(this);
+    gameOverWidget = new HighScoreWidget(this);
     gameOverWidget->Resize(0, 0, 640, 480);
     widgetManager->AddWidget(gameOverWidget);
 }

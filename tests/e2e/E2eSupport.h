@@ -61,6 +61,10 @@ struct Layout {
     int puzzleX = 198, puzzleY = 296;
     int continueX = 198, continueY = 350;
     int cornerQuitX = 30, cornerQuitY = 450;
+    // "Easy" in the difficulty dialog (400 x 320, centred at y 80), and the first saved game listed
+    // by the saved-game dialog when one slot holds a game (400 x 210 at y 135).
+    int easyX = 320, easyY = 195;
+    int onlySaveX = 320, onlySaveY = 230;
     // The Yes button of the quit dialog placed at (187, 87, 416, 300).
     int QuitYesX() const { return 187 + 38 + 40; }
     int QuitYesY(int buttonHeight) const { return 87 + 300 - 38 - buttonHeight / 2; }

@@ -32,6 +32,7 @@ TEST(BoardScreen, WaterLevelDigitAndScoreSitWhereTheLayoutPutsThem) {
     const Layout at;
     run.Click(20, at.playX, at.playY);
     run.Click(60, at.actionX, at.actionY);
+    run.Click(75, at.easyX, at.easyY);
     // The corner Quit pauses the board; the picture then shows the state the save records.
     run.Click(700, at.cornerQuitX, at.cornerQuitY);
     run.Screenshot(715, "paused.png");

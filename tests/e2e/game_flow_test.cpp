@@ -22,10 +22,15 @@ int DialogButtonHeight() {
     return image ? image->height : 36;
 }
 
-// Title, then the selection screen, then the button at (x, y): a few updates apart.
+// Title, then the selection screen, then the button at (x, y), then the dialog's first choice
+// (Easy for a new game, the only saved game for Continue): a few updates apart.
 void EnterGame(GameRun& run, int x, int y) {
     run.Click(20, kAt.playX, kAt.playY);
     run.Click(60, x, y);
+    if (x == kAt.continueX && y == kAt.continueY)
+        run.Click(75, kAt.onlySaveX, kAt.onlySaveY);
+    else
+        run.Click(75, kAt.easyX, kAt.easyY);
 }
 
 void QuitToMenu(GameRun& run, int64_t update) {

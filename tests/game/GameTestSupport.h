@@ -8,6 +8,9 @@ namespace Kalder::test {
 
 // A started application (title screen shown), with no saved games and the tutorial switched off.
 std::unique_ptr<OrrinApp> StartGameApp();
+// Presses a new-game button of the selection screen (Action, Strategy or Puzzle) and, when the
+// difficulty dialog comes, takes the choice with that button id (Easy 60, Medium 61, Hard 62).
+void StartNewGame(OrrinApp& app, int typeButton, int difficultyButton = 60);
 // Runs n fixed updates of the application.
 void RunUpdates(OrrinApp& app, int n);
 // Runs updates until `done` holds or `limit` updates have passed; true when it held.

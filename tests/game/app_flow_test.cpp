@@ -85,9 +85,9 @@ TEST(AppFlow, OnlyTheSlotOfThePickedTypeAsksBeforeANewGame) {
     EXPECT_FALSE(app->FindDialog(DialogId::NewGame));
     EXPECT_TRUE(app->SavedGameExists(1));
 
-    app->ButtonDepress(ButtonId::Action);
+    StartNewGame(*app, ButtonId::Action);
     EXPECT_FALSE(app->FindDialog(DialogId::NewGame));
-    ASSERT_TRUE(app->board) << "Action should start at once: only the Strategy slot holds a game";
+    ASSERT_TRUE(app->board) << "Action should start without asking: only the Strategy slot holds a game";
     EXPECT_EQ(app->gameType, GameType::Action);
     EXPECT_EQ(app->board->drawer != nullptr, true);
     EXPECT_TRUE(app->SavedGameExists(1));
@@ -97,7 +97,7 @@ TEST(AppFlow, AWonLevelShowsTheSummaryAndItsLinkStartsTheNext) {
     auto app = StartGameApp();
     RunUpdates(*app, 4);
     app->EnterMenus();
-    app->ButtonDepress(ButtonId::Action);
+    StartNewGame(*app, ButtonId::Action);
     Board* board = app->board;
     ASSERT_TRUE(board);
     ASSERT_TRUE(RunUntil(*app, 3000, [&] { return board->state == BoardState::Playing; }));
@@ -117,7 +117,7 @@ TEST(AppFlow, ALostGameShowsTheGameOverAndQuittingDeletesTheSave) {
     auto app = StartGameApp();
     RunUpdates(*app, 4);
     app->EnterMenus();
-    app->ButtonDepress(ButtonId::Puzzle);
+    StartNewGame(*app, ButtonId::Puzzle);
     Board* board = app->board;
     ASSERT_TRUE(board);
     EXPECT_TRUE(app->FindDialog(DialogId::ModeHelp)) << "a Puzzle level starts with its explanation";

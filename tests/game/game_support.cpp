@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "framework/Widget.h"
+#include "game/DifficultyDialog.h"
 
 namespace fs = std::filesystem;
 
@@ -58,6 +59,11 @@ std::unique_ptr<OrrinApp> StartGameApp() {
     app->LoadResources();
     app->loadingDone = true;
     return app;
+}
+
+void StartNewGame(OrrinApp& app, int typeButton, int difficultyButton) {
+    app.ButtonDepress(typeButton);
+    if (auto* d = dynamic_cast<DifficultyDialog*>(app.FindDialog(DialogId::Difficulty))) d->ButtonDepress(difficultyButton);
 }
 
 void RunUpdates(OrrinApp& app, int n) {

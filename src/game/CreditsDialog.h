@@ -1,0 +1,13 @@
+#pragma once
+#include <string>
+
+namespace Kalder {
+
+class OrrinApp;
+
+// The credits: one line per role with the people in it.
+std::string CreditsText();
+// Shows them as the application's standard dialog 8 ("CREDITS", OK), over the options.
+void ShowCreditsDialog(OrrinApp* app);
+
+} // namespace Kalder

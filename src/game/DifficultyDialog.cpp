@@ -1,0 +1,81 @@
+#include "game/DifficultyDialog.h"
+
+#include "fonts/ImageFont.h"
+#include "framework/DialogButton.h"
+#include "framework/WidgetManager.h"
+#include "game/OrrinApp.h"
+
+namespace Kalder {
+
+namespace {
+
+std::unique_ptr<DialogButton> MakeButton(OrrinApp* app, int id, const char* label, ButtonListener* listener) {
+    auto button = std::make_unique<DialogButton>(app->GetImage(Img::DButton), id, listener);
+    button->SetFont(app->fontSmall);
+    button->label = label;
+    return button;
+}
+
+int SlotOfType(int type) { return type == GameType::Strategy ? 1 : type == GameType::Puzzle ? 2 : 0; }
+
+} // namespace
+
+DifficultyDialog::DifficultyDialog(OrrinApp* application)
+    : Dialog(application->GetImage(Img::Dialog), application->GetImage(Img::DButton), DialogId::Difficulty, true,
+             "DIFFICULTY", "", "Cancel", 3),
+      app(application) {
+    SetButtonFont(app->fontSmall);
+    SetHeaderFont(app->fontMedium);
+    SetLinesFont(app->fontSmall);
+    easyButton = MakeButton(app, kEasyId, "Easy", this);
+    mediumButton = MakeButton(app, kMediumId, "Medium", this);
+    hardButton = MakeButton(app, kHardId, "Hard", this);
+}
+
+DifficultyDialog::~DifficultyDialog() = default;
+
+void DifficultyDialog::Attached(WidgetManager* m) {
+    Dialog::Attached(m);
+    if (!m) return;
+    for (auto* b : {easyButton.get(), mediumButton.get(), hardButton.get()}) m->AddWidget(b);
+}
+
+void DifficultyDialog::Detached(WidgetManager* m) {
+    Dialog::Detached(m);
+    if (!m) return;
+    for (auto* b : {easyButton.get(), mediumButton.get(), hardButton.get()}) m->RemoveWidget(b);
+}
+
+int DifficultyDialog::GetPreferredHeight(int) { return 320; }
+
+void DifficultyDialog::Resize(int nx, int ny, int w, int h) {
+    Dialog::Resize(nx, ny, w, h);
+    const int left = contentInsets.left, inner = w - left - contentInsets.right;
+    easyButton->Resize(nx + left, ny + 95, inner, 40);
+    mediumButton->Resize(nx + left, ny + 140, inner, 40);
+    hardButton->Resize(nx + left, ny + 185, inner, 40);
+}
+
+int DifficultyDialog::DifficultyOf(int buttonId) {
+    switch (buttonId) {
+    case kEasyId: return 0;
+    case kMediumId: return 4;
+    case kHardId: return 8;
+    default: return -1;
+    }
+}
+
+void DifficultyDialog::ButtonDepress(int id) {
+    const int difficulty = DifficultyOf(id);
+    if (difficulty < 0) {
+        // Cancel: the saved game stays.
+        app->CloseDialog(DialogId::Difficulty);
+        return;
+    }
+    app->difficulty = difficulty;
+    app->DeleteSavedGame(SlotOfType(app->gameType));
+    app->StartGame(false);
+    app->CloseDialog(DialogId::Difficulty);
+}
+
+} // namespace Kalder

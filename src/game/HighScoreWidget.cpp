@@ -1,0 +1,133 @@
+#include "game/HighScoreWidget.h"
+
+#include <algorithm>
+
+#include "board/Board.h"
+#include "fonts/ImageFont.h"
+#include "framework/HyperlinkWidget.h"
+#include "framework/WidgetManager.h"
+#include "game/BoardRenderer.h"
+#include "game/HighScoreNameFit.h"
+#include "game/OrrinApp.h"
+#include "game/RankTable.h"
+#include "graphics/Graphics.h"
+
+namespace Kalder {
+
+HighScoreWidget::HighScoreWidget(OrrinApp* application) : app(application) {
+    menuLink = std::make_unique<HyperlinkWidget>(1, this);
+    menuLink->label = "Return to Main Menu";
+    menuLink->SetFont(app->fontMedium);
+    menuLink->color = Color(248, 122, 2);
+    menuLink->overColor = Color(255, 255, 255);
+    ReadTable();
+}
+
+HighScoreWidget::~HighScoreWidget() { WriteTable(); }
+
+void HighScoreWidget::Attached(WidgetManager* m) {
+    Widget::Attached(m);
+    if (m) m->AddWidget(menuLink.get());
+}
+
+void HighScoreWidget::Detached(WidgetManager* m) {
+    Widget::Detached(m);
+    if (m) m->RemoveWidget(menuLink.get());
+}
+
+void HighScoreWidget::Resize(int nx, int ny, int w, int h) {
+    Widget::Resize(nx, ny, w, h);
+    menuLink->Resize(nx + w / 2 - 215, 418, 430, 34);
+}
+
+void HighScoreWidget::ReadTable() {
+    std::string problem;
+    table.Read(kFile, &problem);
+    if (!problem.empty()) app->ReportProblem(problem);
+}
+
+void HighScoreWidget::WriteTable() {
+    std::string problem;
+    if (table.Write(kFile, &problem)) return;
+    app->ReportProblem("Failed to create high score file! " + problem);
+    app->ShowFatalError("Failed to create high score file!\n"
+                        "Please report this problem to support@orrinsdor.example so that we can fix it.");
+}
+
+std::string HighScoreWidget::PlaceText(int place) {
+    return "You got " + std::to_string(place) + OrdinalSuffix(place) + " place of all time!";
+}
+
+void HighScoreWidget::AskForName() {
+    const int place = table.PlaceOf(app->score);
+    if (place > 0) app->ShowRecordScoreDialog(PlaceText(place));
+}
+
+int HighScoreWidget::RecordName(const std::string& name) {
+    const int place = table.Insert(name, app->score);
+    if (place > 0) MarkDirty();
+    return place;
+}
+
+void HighScoreWidget::Update() {
+    Widget::Update();
+    if (!askedName && fade >= 175) {
+        askedName = true;
+        AskForName();
+    }
+    if (fade < 255) {
+        fade += 1;
+        MarkDirty();
+    }
+}
+
+void HighScoreWidget::Draw(Graphics& g) {
+    const int a = std::min(int(fade), 255);
+    g.SetColorizeImages(true);
+    g.SetColor(Color(89, 114, 179));
+    g.FillRect(0, 0, width, height);
+
+    g.SetColor(Color(255, 255, 255));
+    if (app->board) {
+        app->Renderer().DrawFishes(g, app->board->fishes);
+        app->Renderer().DrawBubbles(g, app->board->bubbles, app->board->waterY);
+    }
+
+    g.SetFont(app->fontMedium);
+    g.SetColor(Color(255, 191, 34, a));
+    DrawCenteredLine(g, 39, "Your Score of");
+    g.SetColor(Color(255, 255, 0, a));
+    DrawCenteredLine(g, 72, std::to_string(app->score) + " POINTS");
+    g.SetColor(Color(255, 191, 34, a));
+    DrawCenteredLine(g, 114, "earns you the rank of");
+    g.SetColor(Color(255, 255, 0, a));
+    DrawCenteredLine(g, 149, RankTable::UpperTitle(RankTable::GameOverRank(app->score)));
+
+    g.SetColor(Color(255, 255, 255, a));
+    g.DrawImageBox(Rect((width - 415) / 2, 160, 415, 240), app->GetImage(Img::Dialog));
+    g.SetColorizeImages(false);
+
+    g.SetColor(Color(255, 191, 34, a));
+    DrawCenteredLine(g, 209, "HIGH SCORES");
+    for (int i = 0; i < HighScoreTable::kEntries; ++i) {
+        const auto& e = table.entries[size_t(i)];
+        const int rowY = 247 + 30 * i;
+        const std::string points = std::to_string(e.score);
+        const int scoreX = width - app->fontMedium->StringWidth(points) - 150;
+        // A long name stops short of its score.
+        g.SetFont(app->fontGaramondMed);
+        g.SetColor(Color(0, 0, 0, a));
+        g.DrawString(FitName(*app->fontGaramondMed, e.name, scoreX - 12 - 150), 150, rowY);
+        g.SetFont(app->fontMedium);
+        g.SetColor(Color(255, 255, 0, a));
+        g.DrawString(points, scoreX, rowY);
+    }
+}
+
+void HighScoreWidget::ButtonPress(int) { app->PlaySound(0); }
+
+void HighScoreWidget::ButtonDepress(int id) {
+    if (id == 1) app->ShowSelectionScreen(false);
+}
+
+} // namespace Kalder

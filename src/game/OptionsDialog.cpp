@@ -1,0 +1,146 @@
+#include "game/OptionsDialog.h"
+
+#include "fonts/ImageFont.h"
+#include "framework/Checkbox.h"
+#include "framework/DialogButton.h"
+#include "framework/Slider.h"
+#include "framework/WidgetManager.h"
+#include "game/CreditsDialog.h"
+#include "game/OrrinApp.h"
+#include "graphics/Graphics.h"
+#include "graphics/MemoryImage.h"
+
+namespace Kalder {
+
+CheckPictures::CheckPictures(Image* strip) : checked(std::make_unique<MemoryImage>()), unchecked(std::make_unique<MemoryImage>()) {
+    checked->Create(36, 37);
+    unchecked->Create(36, 37);
+    Graphics(checked.get()).DrawImage(strip, 0, 0);
+    Graphics(unchecked.get()).DrawImage(strip, -36, 0);
+}
+
+CheckPictures::~CheckPictures() = default;
+
+namespace {
+
+std::unique_ptr<DialogButton> MakeButton(OrrinApp* app, int id, const char* label, ButtonListener* listener) {
+    auto button = std::make_unique<DialogButton>(app->GetImage(Img::DButton), id, listener);
+    button->SetFont(app->fontGaramondSmall);
+    button->label = label;
+    return button;
+}
+
+} // namespace
+
+OptionsDialog::OptionsDialog(OrrinApp* application)
+    : Dialog(application->GetImage(Img::Dialog), application->GetImage(Img::DButton), DialogId::Options, true,
+             "OPTIONS", "", "DONE", 3),
+      app(application), pictures(application->GetImage(Img::Checked)) {
+    SetButtonFont(app->fontGaramondSmall);
+    SetHeaderFont(app->fontMedium);
+    SetLinesFont(app->fontSmall);
+    helpButton = MakeButton(app, kHelpId, "Help", this);
+    highScoresButton = MakeButton(app, kHighScoresId, "High Scores", this);
+    visitButton = MakeButton(app, kWebSiteId, kWebSiteLabel, this);
+    creditsButton = MakeButton(app, kCreditsId, "Credits", this);
+
+    musicSlider = std::make_unique<Slider>(app->GetImage(Img::Slider), app->GetImage(Img::SliderAnkh), 0, this);
+    musicSlider->SetValue(app->GetMusicVolume());
+    sfxSlider = std::make_unique<Slider>(app->GetImage(Img::Slider), app->GetImage(Img::SliderAnkh), 1, this);
+    sfxSlider->SetValue(app->GetSfxVolume());
+
+    fullscreenBox = std::make_unique<Checkbox>(pictures.unchecked.get(), pictures.checked.get(), 0, this);
+    fullscreenBox->checked = !app->windowed;
+    hintsBox = std::make_unique<Checkbox>(pictures.unchecked.get(), pictures.checked.get(), 1, this);
+    hintsBox->checked = app->showHints;
+}
+
+OptionsDialog::~OptionsDialog() = default;
+
+template <class F>
+void OptionsDialog::ForEachControl(F f) {
+    for (Widget* w : std::initializer_list<Widget*>{helpButton.get(), highScoresButton.get(), visitButton.get(),
+                                                    creditsButton.get(), musicSlider.get(), sfxSlider.get(),
+                                                    fullscreenBox.get(), hintsBox.get()})
+        f(w);
+}
+
+void OptionsDialog::Attached(WidgetManager* m) {
+    Dialog::Attached(m);
+    if (m) ForEachControl([m](Widget* w) { m->AddWidget(w); });
+}
+
+void OptionsDialog::Detached(WidgetManager* m) {
+    Dialog::Detached(m);
+    if (m) ForEachControl([m](Widget* w) { m->RemoveWidget(w); });
+}
+
+void OptionsDialog::SetColor(int index, const Color& c) {
+    Dialog::SetColor(index, c);
+    if (index != 3) return;
+    for (auto* b : {helpButton.get(), highScoresButton.get(), visitButton.get(), creditsButton.get()}) b->SetColor(0, c);
+}
+
+int OptionsDialog::GetPreferredHeight(int) { return 438; }
+
+void OptionsDialog::Resize(int nx, int ny, int w, int h) {
+    Dialog::Resize(nx, ny, w, h);
+    const int left = contentInsets.left;
+    const int dy = yesButton ? yesButton->y : ny + h - contentInsets.bottom;
+    const int e = w - left - contentInsets.right;
+    const int half = (e - 6) / 2;
+    visitButton->Resize(nx + left, dy - 126, e, 36);
+    helpButton->Resize(nx + left, dy - 84, half, 36);
+    highScoresButton->Resize(nx + left, dy - 42, half, 36);
+    creditsButton->Resize(nx + left + half + 6, dy - 42, half, 36);
+    musicSlider->Resize(nx + 152, ny + 78, w - 192, 32);
+    sfxSlider->Resize(nx + 152, ny + 110, w - 192, 32);
+    fullscreenBox->Resize(nx + 48, ny + 148, 36, 37);
+    hintsBox->Resize(nx + 48, ny + 194, 36, 37);
+}
+
+void OptionsDialog::Draw(Graphics& g) {
+    Dialog::Draw(g);
+    g.SetFont(app->fontGaramondSmall);
+    g.SetColor(Color(0, 0, 0));
+    g.DrawString("Music", 48, 98);
+    g.DrawString("Sound Fx", 48, 130);
+    g.DrawString("Fullscreen", 48 + fullscreenBox->x - x, 26 + fullscreenBox->y - y);
+    g.DrawString("Show Hints", 48 + hintsBox->x - x, 26 + hintsBox->y - y);
+}
+
+void OptionsDialog::ButtonPress(int id) {
+    Dialog::ButtonPress(id);
+    app->PlaySound(0);
+}
+
+void OptionsDialog::ButtonDepress(int id) {
+    Dialog::ButtonDepress(id);
+    switch (id) {
+    case kHelpId: app->ShowModeHelp(app->gameType); break;
+    case kHighScoresId: app->ShowHighScoreDialog(); break;
+    case kWebSiteId: app->OpenWebPage(kWebSiteUrl, false); break;
+    case kCreditsId: ShowCreditsDialog(app); break;
+    default: break;
+    }
+}
+
+void OptionsDialog::SliderChanged(int id, double value) {
+    if (id == 0)
+        app->SetMusicVolume(value);
+    else if (id == 1)
+        app->SetSfxVolume(value);
+}
+
+void OptionsDialog::CheckboxChecked(int id, bool checked) {
+    if (id == 0 && !checked && app->windowedUnavailable) {
+        app->ShowNoWindowedModeMessage();
+        fullscreenBox->checked = true;
+        fullscreenBox->MarkDirty();
+    }
+}
+
+bool OptionsDialog::FullscreenChecked() const { return fullscreenBox->checked; }
+bool OptionsDialog::HintsChecked() const { return hintsBox->checked; }
+
+} // namespace Kalder

@@ -1,0 +1,63 @@
+#pragma once
+#include <memory>
+
+#include "framework/CheckboxListener.h"
+#include "framework/Dialog.h"
+#include "framework/SliderListener.h"
+
+namespace Kalder {
+
+class Checkbox;
+class DialogButton;
+class Image;
+class MemoryImage;
+class OrrinApp;
+class Slider;
+
+// The two 36 x 37 pictures of a check box, cut from the "checked" strip (checked cell first).
+struct CheckPictures {
+    explicit CheckPictures(Image* strip);
+    ~CheckPictures();
+    std::unique_ptr<MemoryImage> checked, unchecked;
+};
+
+// "OPTIONS", over a paused board: music and effect volumes (applied while the sliders move), the
+// Fullscreen and Show Hints boxes (applied by the application on DONE or Help), and buttons for the
+// game-type help, the high scores, the credits and the game's web site.
+class OptionsDialog : public Dialog, public SliderListener, public CheckboxListener {
+public:
+    enum : int { kHelpId = 0, kHighScoresId = 2, kWebSiteId = 3, kCreditsId = 4 };
+    static constexpr const char* kWebSiteLabel = "Visit orrinsdor.example";
+    static constexpr const char* kWebSiteUrl = "https://orrinsdor.example/";
+
+    explicit OptionsDialog(OrrinApp* app);
+    ~OptionsDialog() override;
+
+    using Widget::Resize;
+    void Attached(WidgetManager* m) override;
+    void Detached(WidgetManager* m) override;
+    void SetColor(int index, const Color& c) override;
+    void Resize(int x, int y, int w, int h) override;
+    void Draw(Graphics& g) override;
+    int GetPreferredHeight(int width) override;
+    using Dialog::ButtonPress;
+    void ButtonPress(int id) override;
+    void ButtonDepress(int id) override;
+    void SliderChanged(int id, double value) override;
+    void CheckboxChecked(int id, bool checked) override;
+
+    bool FullscreenChecked() const;
+    bool HintsChecked() const;
+
+    OrrinApp* app;
+    CheckPictures pictures;
+    std::unique_ptr<Slider> musicSlider, sfxSlider;
+    std::unique_ptr<Checkbox> fullscreenBox, hintsBox;
+    std::unique_ptr<DialogButton> helpButton, highScoresButton, visitButton, creditsButton;
+
+private:
+    template <class F>
+    void ForEachControl(F f);
+};
+
+} // namespace Kalder
