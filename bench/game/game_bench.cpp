@@ -214,7 +214,8 @@ void MeasureScreen(benchmark::State& state, const std::string& demo, double sett
 
 const char* const kToSelection = "20 move 320 459\n21 down 320 459 1\n22 up 320 459 1\n";
 const char* const kToPlay =
-    "20 move 320 459\n21 down 320 459 1\n22 up 320 459 1\n60 move 198 188\n61 down 198 188 1\n62 up 198 188 1\n";
+    "20 move 320 459\n21 down 320 459 1\n22 up 320 459 1\n60 move 198 188\n61 down 198 188 1\n62 up 198 188 1\n"
+    "75 move 320 195\n76 down 320 195 1\n77 up 320 195 1\n"; // Action, then Easy
 
 void BM_ProgramOnTitle(benchmark::State& state) { MeasureScreen(state, "", 2.0, 3.0); }
 void BM_ProgramOnSelection(benchmark::State& state) { MeasureScreen(state, kToSelection, 2.0, 3.0); }
