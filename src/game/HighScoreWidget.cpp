@@ -11,6 +11,7 @@
 #include "game/OrrinApp.h"
 #include "game/RankTable.h"
 #include "graphics/Graphics.h"
+#include "platform/System.h"
 
 namespace Kalder {
 
@@ -49,7 +50,10 @@ void HighScoreWidget::ReadTable() {
 void HighScoreWidget::WriteTable() {
     std::string problem;
     if (table.Write(kFile, &problem)) return;
-    app->ReportProblem("Failed to create high score file! " + problem);
+    // The high-score dialog's table can be written while the application is being torn down:
+    // report through the platform, and show the message only while the program runs.
+    platform::DebugOutput("Failed to create high score file! " + problem + "\n");
+    if (app->closing) return;
     app->ShowFatalError("Failed to create high score file!\n"
                         "Please report this problem to support@orrinsdor.example so that we can fix it.");
 }

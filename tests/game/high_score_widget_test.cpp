@@ -164,6 +164,22 @@ TEST_F(GameOver, CorruptFileNeverStopsTheScreenAndIsRepaired) {
     EXPECT_EQ(t.Read(HighScoreWidget::kFile), HighScoreTable::ReadStatus::Ok);
 }
 
+TEST_F(GameOver, UnwritableTableIsReportedAndTheGameGoesOn) {
+    HighScoreWidget* w = Lose(5000);
+    ASSERT_TRUE(w);
+    w->RecordName("Lost");
+    fs::create_directories(std::string(HighScoreWidget::kFile) + ".new");
+    ::testing::internal::CaptureStderr();
+    app->ShowSelectionScreen(false);
+    RunUpdates(*app, 1);
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    fs::remove_all(std::string(HighScoreWidget::kFile) + ".new");
+    EXPECT_NE(err.find("Failed to create high score file!"), std::string::npos) << err;
+    EXPECT_TRUE(app->selectionScreen);
+    EXPECT_FALSE(app->closing);
+    EXPECT_FALSE(fs::exists(HighScoreWidget::kFile)) << "nothing half-written";
+}
+
 TEST_F(GameOver, HighScoreDialogShowsTheFileAndLeavesItAsItWas) {
     HighScoreTable t;
     t.Insert("Zelda of the Hills", 4321);
