@@ -98,6 +98,8 @@ bool ParseCommandLine(int argc, const char* const* argv, AppOptions& o, std::str
             o.screenshots.emplace_back(n, v.substr(colon + 1));
         } else if (arg == "--crash-test") {
             if (!needValue(o.crashTest)) return false;
+        } else if (arg == "--crash-report") {
+            if (!needValue(o.crashReport)) return false;
         } else {
             error = "unknown option " + std::string(argv[i]);
             return false;

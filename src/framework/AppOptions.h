@@ -20,6 +20,7 @@ struct AppOptions {
     int scale = 0;                // window enlargement; 0 chooses from the desktop
     std::vector<std::pair<int64_t, std::string>> screenshots; // after update N, write FILE.png
     std::string crashTest; // hidden: fault on purpose (segv, divide, stack, abort)
+    std::string crashReport; // hidden: show the report saved in this file in the report window
     bool showHelp = false;
     bool showVersion = false;
 };

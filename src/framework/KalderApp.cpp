@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <ctime>
 
+#include "fonts/FontErrorHook.h"
 #include "framework/Random.h"
 #include "framework/Widget.h"
 #include "framework/WidgetManager.h"
@@ -19,6 +20,8 @@
 #include "graphics/DDInterface.h"
 #include "graphics/ImageLoader.h"
 #include "graphics/MemoryImage.h"
+#include "platform/CrashHandler.h"
+#include "platform/DataFolder.h"
 #include "platform/System.h"
 
 namespace Kalder {
@@ -36,6 +39,7 @@ KalderApp::KalderApp() : clock_(std::make_unique<platform::RealClock>()) {
     timeLoaded = clock_->Now();
     lastPresentTime = nextPresentAllowed = timeLoaded;
     productVersion = ReadProductVersion();
+    updateCheck = std::make_unique<UpdateCheck>();
     SetImageRegistry(this);
 }
 
@@ -51,12 +55,20 @@ KalderApp::~KalderApp() {
     mainWindow.reset();
     recorder_.Close();
     if (GetImageRegistry() == this) SetImageRegistry(nullptr);
+    SetFontErrorHook(nullptr);
     if (gApp == this) gApp = nullptr;
 }
 
 void KalderApp::Init() {
     gApp = this;
     std::string folder = options_.root.empty() ? platform::ExecutableDir() : options_.root;
+    // Installed read-only, the game works in a folder of the player's own that links to the assets.
+    if (options_.root.empty() && platform::UsesPlayerFolder(folder)) {
+        std::string error;
+        std::string own = platform::PrepareUserDataFolder(folder, platform::UserDataHome(), error);
+        if (own.empty()) platform::DebugOutput(error + "; saved games and scores cannot be kept\n");
+        else folder = own;
+    }
     if (!platform::ChangeDirectory(folder))
         platform::DebugOutput("cannot enter the folder " + folder + "; data is looked for here\n");
 
@@ -82,6 +94,7 @@ void KalderApp::Init() {
 
     widgetManager = new WidgetManager(this);
     widgetManager->Resize(width, height);
+    SetFontErrorHook([this](const std::string&, const std::string& text) { ShowFatalError(text); });
 
     CreateMainWindow();
     if (closing) return;
@@ -149,6 +162,7 @@ void KalderApp::Start() {
         platform::SetThreadAboveNormal(true);
         loadingStarted = true;
         loadingThread_ = std::thread([this] {
+            platform::CrashStackGuard crashStack; // a stack overflow here is reported too
             LoadResources();
             char line[64];
             std::snprintf(line, sizeof line, "Resource Loading Time: %d\r\n",
@@ -552,12 +566,14 @@ void KalderApp::Shutdown() {
         minimized = false;
     }
     StopAllMusic();
+    if (updateCheck) updateCheck->Shutdown();
     SaveSettings();
     if (mainWindow) mainWindow->Minimize();
 }
 
 bool KalderApp::OpenWebPage(const std::string& url, bool closeAfter) {
-    if (!platform::OpenUrl(url)) {
+    // A headless run has nobody to look at the page.
+    if (options_.headless || !platform::OpenUrl(url)) {
         WebPageFailed();
         return false;
     }

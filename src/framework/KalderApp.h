@@ -13,6 +13,7 @@
 #include "framework/AppOptions.h"
 #include "framework/ButtonListener.h"
 #include "framework/Demo.h"
+#include "framework/UpdateCheck.h"
 #include "graphics/ImageRegistry.h"
 #include "platform/Clock.h"
 #include "platform/Event.h"
@@ -122,6 +123,7 @@ public:
 
     // Fields, as the rest of the framework and the game use them.
     WidgetManager* widgetManager = nullptr;
+    std::unique_ptr<UpdateCheck> updateCheck;
     std::map<int, Dialog*> dialogs;
     uint32_t primaryThreadId = 0;
     bool windowHidden = false;

@@ -1,0 +1,84 @@
+# Installation and the Debian package.
+#   <prefix>/bin/orrinsdor                         a launcher that starts the real program
+#   <prefix>/libexec/orrinsdor/orrinsdor           the program, with links images, sounds, music
+#                                                  and data to the installed assets beside it
+#   <prefix>/share/games/orrinsdor/{images,...}    the baked assets
+#   <prefix>/share/applications, metainfo, icons   the desktop entry, AppStream data, icons
+# Installed, the program's folder is not writable, so it works in the player's own folder under
+# $XDG_DATA_HOME (see platform/DataFolder.h).
+include(GNUInstallDirs)
+
+set(ORRIN_APP_ID net.tallow.OrrinsDor)
+set(ORRIN_PROGRAM_DIR ${CMAKE_INSTALL_LIBEXECDIR}/orrinsdor)
+set(ORRIN_ASSET_DIR ${CMAKE_INSTALL_DATADIR}/games/orrinsdor)
+set(ORRIN_PACKAGING ${PROJECT_SOURCE_DIR}/packaging)
+
+install(TARGETS orrinsdor RUNTIME DESTINATION ${ORRIN_PROGRAM_DIR})
+# Marks the program as installed: whoever runs it, it keeps saves and scores in the player's folder.
+file(WRITE ${CMAKE_BINARY_DIR}/packaging/installed.txt
+  "Installed for every user: each player's saves, scores and crash reports are kept under\n"
+  "\$XDG_DATA_HOME/orrinsdor (by default ~/.local/share/orrinsdor).\n")
+install(FILES ${CMAKE_BINARY_DIR}/packaging/installed.txt DESTINATION ${ORRIN_PROGRAM_DIR})
+
+# Exactly the baked files: never saves, scores or decode caches left by runs in the build tree.
+get_property(orrin_baked GLOBAL PROPERTY ORRIN_BAKED_FILES)
+foreach(file ${orrin_baked})
+  file(RELATIVE_PATH relative ${ORRIN_RUNTIME_DIR} ${file})
+  get_filename_component(folder ${relative} DIRECTORY)
+  install(FILES ${file} DESTINATION ${ORRIN_ASSET_DIR}/${folder})
+endforeach()
+
+# Relative links, so the tree works under any prefix and inside the package.
+file(RELATIVE_PATH orrin_to_assets /${ORRIN_PROGRAM_DIR} /${ORRIN_ASSET_DIR})
+file(RELATIVE_PATH ORRIN_LAUNCH_RELATIVE /${CMAKE_INSTALL_BINDIR} /${ORRIN_PROGRAM_DIR})
+foreach(folder images sounds music data)
+  install(CODE "
+    set(link \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${ORRIN_PROGRAM_DIR}/${folder}\")
+    message(STATUS \"Installing: \${link} -> ${orrin_to_assets}/${folder}\")
+    file(REMOVE \"\${link}\")
+    file(CREATE_LINK \"${orrin_to_assets}/${folder}\" \"\${link}\" SYMBOLIC)")
+endforeach()
+
+configure_file(${ORRIN_PACKAGING}/orrinsdor.in ${CMAKE_BINARY_DIR}/packaging/orrinsdor @ONLY)
+install(PROGRAMS ${CMAKE_BINARY_DIR}/packaging/orrinsdor DESTINATION ${CMAKE_INSTALL_BINDIR})
+
+configure_file(${ORRIN_PACKAGING}/${ORRIN_APP_ID}.metainfo.xml ${CMAKE_BINARY_DIR}/packaging/${ORRIN_APP_ID}.metainfo.xml @ONLY)
+install(FILES ${CMAKE_BINARY_DIR}/packaging/${ORRIN_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+install(FILES ${ORRIN_PACKAGING}/${ORRIN_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+
+# The icon: drawn once as SVG, rasterised at build time to the theme's fixed sizes.
+add_executable(orrin_icon_raster ${ORRIN_PACKAGING}/icon_raster.cpp)
+target_link_libraries(orrin_icon_raster PRIVATE PkgConfig::RSVG PkgConfig::CAIRO)
+set(orrin_icons)
+foreach(size 32 48 64 128 256)
+  set(png ${CMAKE_BINARY_DIR}/packaging/icons/${size}x${size}/${ORRIN_APP_ID}.png)
+  add_custom_command(OUTPUT ${png}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/packaging/icons/${size}x${size}
+    COMMAND orrin_icon_raster ${ORRIN_PACKAGING}/orrinsdor.svg ${size} ${png}
+    DEPENDS orrin_icon_raster ${ORRIN_PACKAGING}/orrinsdor.svg
+    COMMENT "Rasterising the icon at ${size}x${size}"
+    VERBATIM)
+  list(APPEND orrin_icons ${png})
+  install(FILES ${png} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
+endforeach()
+add_custom_target(icons ALL DEPENDS ${orrin_icons})
+install(FILES ${ORRIN_PACKAGING}/orrinsdor.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps
+        RENAME ${ORRIN_APP_ID}.svg)
+
+# cpack -G DEB in the build folder.
+set(CPACK_PACKAGE_NAME orrinsdor)
+set(CPACK_PACKAGE_VENDOR "Tallow")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Rescue the animals two by two before the flood reaches the ark")
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_CONTACT "Orrin's Dor developers <support@orrinsdor.example>")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION games)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The system fonts the game's dialogs and the crash report window draw with.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core")
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "casual puzzle game: rescue the animals before the flood
+ Pick two animals of the same kind with a clear path between them and they walk
+ together to the ark. Action, Strategy and Puzzle games, with a stampede round.")
+include(CPack)

@@ -1,0 +1,233 @@
+#include "framework/CrashReportWindow.h"
+
+#include <algorithm>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "fonts/SysFont.h"
+#include "framework/ButtonWidget.h"
+#include "framework/CrashReporter.h"
+#include "framework/KalderApp.h"
+#include "framework/WidgetManager.h"
+#include "graphics/Graphics.h"
+
+namespace Kalder {
+
+namespace {
+
+const char* const kApology =
+    "Orrin's Dor Deluxe has met an unexpected error and has to close. The information below will "
+    "help us find and fix the problem. It is already on your clipboard: please paste it into an "
+    "e-mail to support@orrinsdor.example and tell us what you were doing. Thank you!";
+
+const Color kFace(240, 240, 240);
+const Color kBox(255, 255, 255);
+const Color kFrame(122, 122, 122);
+const Color kInk(0, 0, 0);
+const Color kTrack(225, 225, 225);
+const Color kThumb(170, 170, 170);
+
+// Virtual-key numbers of the keys the report box scrolls with.
+enum Keys { kEnter = 13, kEscape = 27, kPageUp = 33, kPageDown = 34, kEnd = 35, kHome = 36, kUp = 38, kDown = 40 };
+
+// The window's face colour behind everything.
+class Backdrop : public Widget {
+public:
+    void Draw(Graphics& g) override {
+        g.SetColor(kFace);
+        g.FillRect(0, 0, width, height);
+    }
+};
+
+// The fixed message above the report.
+class MessageBox : public Widget {
+public:
+    MessageBox() : font_("Arial", 9, 0, true) { acceptsMouse = false; }
+    void Draw(Graphics& g) override {
+        g.SetColor(kBox);
+        g.FillRect(0, 0, width, height);
+        g.SetFont(&font_);
+        g.SetColor(kInk);
+        DrawWrappedText(g, Rect(4, 3, width - 8, height - 6), kApology, -1, -1);
+    }
+
+private:
+    SysFont font_;
+};
+
+// The report, read-only, in a monospaced face; long lines wrap and a vertical scroll bar (also
+// the arrow, page, Home and End keys) moves through it.
+class ReportBox : public Widget {
+public:
+    static constexpr int kBar = 16;
+
+    explicit ReportBox(const std::string& text) : font_("Courier New", 8), text_(text) {
+        std::istringstream in(text);
+        for (std::string line; std::getline(in, line);) {
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            raw_.push_back(line);
+        }
+    }
+
+    void Resize(int nx, int ny, int w, int h) override {
+        Widget::Resize(nx, ny, w, h);
+        int advance = std::max(1, font_.StringWidth("M"));
+        int columns = std::max(1, (w - kBar - 8) / advance);
+        lines_.clear();
+        for (const std::string& line : raw_) {
+            if (line.empty()) lines_.push_back(line);
+            for (size_t p = 0; p < line.size(); p += size_t(columns)) lines_.push_back(line.substr(p, size_t(columns)));
+        }
+        Scroll(0);
+    }
+    using Widget::Resize;
+
+    bool WantsFocus() override { return true; }
+
+    void KeyDown(int key) override {
+        switch (key) {
+        case kUp: Scroll(top_ - 1); break;
+        case kDown: Scroll(top_ + 1); break;
+        case kPageUp: Scroll(top_ - Visible()); break;
+        case kPageDown: Scroll(top_ + Visible()); break;
+        case kHome: Scroll(0); break;
+        case kEnd: Scroll(int(lines_.size())); break;
+        // Enter presses the default button, Exit; Escape closes the window as well.
+        case kEnter:
+        case kEscape:
+            if (gApp) gApp->Shutdown();
+            break;
+        default: break;
+        }
+    }
+
+    // Ctrl+C copies the report again.
+    void KeyChar(char c) override {
+        if (c == 3 && gApp) gApp->CopyToClipboard(text_);
+    }
+
+    void MouseDown(int mx, int my, int) override {
+        if (mx < width - kBar) return;
+        Rect thumb = Thumb();
+        if (my < thumb.y) Scroll(top_ - Visible());
+        else if (my >= thumb.y + thumb.height) Scroll(top_ + Visible());
+        else dragOffset_ = my - thumb.y;
+    }
+    void MouseUp(int, int) override { dragOffset_ = -1; }
+    void MouseDrag(int, int my) override {
+        if (dragOffset_ < 0) return;
+        int track = height - 2 - Thumb().height;
+        int range = MaxTop();
+        if (track > 0) Scroll((my - dragOffset_ - 1) * range / track);
+    }
+
+    void Draw(Graphics& g) override {
+        g.SetColor(kFrame);
+        g.DrawRect(0, 0, width - 1, height - 1);
+        g.SetColor(kBox);
+        g.FillRect(1, 1, width - kBar - 1, height - 2);
+        g.SetFont(&font_);
+        g.SetColor(kInk);
+        int spacing = std::max(1, font_.GetLineSpacing());
+        int visible = Visible();
+        for (int i = 0; i < visible && top_ + i < int(lines_.size()); ++i)
+            g.DrawString(lines_[size_t(top_ + i)], 4, 3 + font_.GetAscent() + i * spacing);
+        g.SetColor(kTrack);
+        g.FillRect(width - kBar, 1, kBar - 1, height - 2);
+        g.SetColor(kThumb);
+        g.FillRect(Thumb());
+    }
+
+private:
+    int Visible() {
+        int spacing = std::max(1, font_.GetLineSpacing());
+        return std::max(1, (height - 6) / spacing);
+    }
+    int MaxTop() { return std::max(0, int(lines_.size()) - Visible()); }
+    void Scroll(int top) {
+        top = std::clamp(top, 0, MaxTop());
+        if (top != top_) MarkDirty();
+        top_ = top;
+    }
+    Rect Thumb() {
+        int track = height - 2;
+        int total = std::max(1, int(lines_.size()));
+        int size = std::clamp(track * Visible() / total, 12, track);
+        int range = MaxTop();
+        int offset = range > 0 ? (track - size) * top_ / range : 0;
+        return Rect(width - kBar + 1, 1 + offset, kBar - 3, size);
+    }
+
+    SysFont font_;
+    std::string text_;
+    std::vector<std::string> raw_;
+    std::vector<std::string> lines_;
+    int top_ = 0;
+    int dragOffset_ = -1;
+};
+
+class ReportApp : public KalderApp {
+public:
+    explicit ReportApp(const std::string& report) : report_(report), box_(report) {
+        width = 400;
+        height = 300;
+        title = "Fatal Error!";
+        productName = "Orrin's Dor Deluxe";
+    }
+    ~ReportApp() override {
+        if (widgetManager)
+            for (Widget* w : std::initializer_list<Widget*>{exit_.get(), &box_, &message_, &backdrop_})
+                if (w) widgetManager->RemoveWidget(w);
+    }
+
+    void Init() override {
+        KalderApp::Init();
+        if (closing) return;
+        backdrop_.Resize(0, 0, width, height);
+        message_.Resize(8, 8, 384, 70);
+        box_.Resize(8, 78, 384, 182);
+        exit_ = std::make_unique<ButtonWidget>(1, this);
+        exit_->label = "Exit";
+        exit_->Resize(8, 268, 384, 24);
+        for (Widget* w : std::initializer_list<Widget*>{&backdrop_, &message_, &box_, exit_.get()})
+            widgetManager->AddWidget(w);
+        widgetManager->SetFocus(&box_);
+        CopyToClipboard(report_);
+    }
+
+    void ButtonDepress(int id) override {
+        if (id == 1) Shutdown();
+    }
+
+private:
+    std::string report_;
+    Backdrop backdrop_;
+    MessageBox message_;
+    ReportBox box_;
+    std::unique_ptr<ButtonWidget> exit_;
+};
+
+} // namespace
+
+int ShowCrashReportWindow(const AppOptions& options) {
+    std::string report;
+    {
+        std::ifstream in(options.crashReport, std::ios::binary);
+        std::ostringstream text;
+        if (in) text << in.rdbuf();
+        report = in ? text.str() : "The crash report could not be read from " + options.crashReport + ".";
+    }
+    AppOptions windowOptions = options;
+    windowOptions.windowed = true;
+    ReportApp app(report);
+    app.SetOptions(windowOptions);
+    app.Init();
+    app.Start();
+    app.Shutdown();
+    return CrashReporter::kExitCode;
+}
+
+} // namespace Kalder

@@ -1,0 +1,12 @@
+#pragma once
+#include "framework/AppOptions.h"
+
+namespace Kalder {
+
+// The report window: after a fault the game's own executable is started again with
+// --crash-report FILE and shows the saved report under a short apology, with an Exit button,
+// until the player closes it. The report is also put on the clipboard (this process lives on,
+// so the clipboard stays served). Returns the crash exit code, 3.
+int ShowCrashReportWindow(const AppOptions& options);
+
+} // namespace Kalder
