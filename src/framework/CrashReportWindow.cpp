@@ -19,9 +19,8 @@ namespace Kalder {
 namespace {
 
 const char* const kApology =
-    "Orrin's Dor Deluxe has met an unexpected error and has to close. The information below will "
-    "help us find and fix the problem. It is already on your clipboard: please paste it into an "
-    "e-mail to support@orrinsdor.example and tell us what you were doing. Thank you!";
+    "An unexpected error has occurred. The information below will help us find and fix the "
+    "problem: please copy it and e-mail it to support@orrinsdor.example. Thank you!";
 
 const Color kFace(240, 240, 240);
 const Color kBox(255, 255, 255);

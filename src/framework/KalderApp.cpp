@@ -108,7 +108,7 @@ void KalderApp::CreateMainWindow() {
     if (widgetManager) widgetManager->screenImage = nullptr;
     if (!mainWindow) mainWindow = platform::CreateWindow(options_.headless ? "null" : "sdl", options_.scale);
     bool opened = mainWindow->Open(title, width, height, !windowed);
-    if (!displayDevice) displayDevice = std::make_unique<DDInterface>();
+    if (!displayDevice) displayDevice = std::make_unique<DDInterface>(width, height);
     int result = opened ? displayDevice->Init(mainWindow.get(), windowed) : RESULT_FAIL;
     if (!opened && !windowed) result = RESULT_DISPCHANGE_FAIL;
 
