@@ -26,8 +26,8 @@ struct Outcome {
     std::string errors;
 };
 
-// A scratch root whose asset folders point at the baked ones (nothing is written into them
-// before the faults, which come right after start-up).
+// A scratch root linked to the baked assets: folder links for the pictures and songs, real
+// folders of file links for the sounds and data, so whatever a run writes stays in the scratch.
 class CrashRun : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -36,8 +36,13 @@ protected:
         fs::remove_all(dir_);
         root_ = dir_ / "root";
         fs::create_directories(root_);
-        for (const char* folder : {"images", "sounds", "music", "data"})
+        for (const char* folder : {"images", "music"})
             fs::create_directory_symlink(fs::path(ORRIN_RUNTIME_DIR) / folder, root_ / folder);
+        for (const char* folder : {"sounds", "data"}) {
+            fs::create_directory(root_ / folder);
+            for (const auto& entry : fs::directory_iterator(fs::path(ORRIN_RUNTIME_DIR) / folder))
+                fs::create_symlink(entry.path(), root_ / folder / entry.path().filename());
+        }
     }
     void TearDown() override {
         std::error_code ec;
