@@ -20,12 +20,15 @@ file(WRITE ${CMAKE_BINARY_DIR}/packaging/installed.txt
   "\$XDG_DATA_HOME/orrinsdor (by default ~/.local/share/orrinsdor).\n")
 install(FILES ${CMAKE_BINARY_DIR}/packaging/installed.txt DESTINATION ${ORRIN_PROGRAM_DIR})
 
-# Exactly the baked files: never saves, scores or decode caches left by runs in the build tree.
+# Exactly the baked files the game reads: never saves, scores or decode caches left by runs in the
+# build tree. (The icons go to the icon theme below.)
 get_property(orrin_baked GLOBAL PROPERTY ORRIN_BAKED_FILES)
 foreach(file ${orrin_baked})
   file(RELATIVE_PATH relative ${ORRIN_RUNTIME_DIR} ${file})
   get_filename_component(folder ${relative} DIRECTORY)
-  install(FILES ${file} DESTINATION ${ORRIN_ASSET_DIR}/${folder})
+  if(folder MATCHES "^(images|sounds|music|data)$")
+    install(FILES ${file} DESTINATION ${ORRIN_ASSET_DIR}/${folder})
+  endif()
 endforeach()
 
 # Relative links, so the tree works under any prefix and inside the package.
@@ -46,24 +49,13 @@ configure_file(${ORRIN_PACKAGING}/${ORRIN_APP_ID}.metainfo.xml ${CMAKE_BINARY_DI
 install(FILES ${CMAKE_BINARY_DIR}/packaging/${ORRIN_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES ${ORRIN_PACKAGING}/${ORRIN_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 
-# The icon: drawn once as SVG, rasterised at build time to the theme's fixed sizes.
-add_executable(orrin_icon_raster ${ORRIN_PACKAGING}/icon_raster.cpp)
-target_link_libraries(orrin_icon_raster PRIVATE PkgConfig::RSVG PkgConfig::CAIRO)
-set(orrin_icons)
+# The icon: the application icon the asset baker renders for the window, at the theme's sizes.
 foreach(size 32 48 64 128 256)
-  set(png ${CMAKE_BINARY_DIR}/packaging/icons/${size}x${size}/${ORRIN_APP_ID}.png)
-  add_custom_command(OUTPUT ${png}
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/packaging/icons/${size}x${size}
-    COMMAND orrin_icon_raster ${ORRIN_PACKAGING}/orrinsdor.svg ${size} ${png}
-    DEPENDS orrin_icon_raster ${ORRIN_PACKAGING}/orrinsdor.svg
-    COMMENT "Rasterising the icon at ${size}x${size}"
-    VERBATIM)
-  list(APPEND orrin_icons ${png})
-  install(FILES ${png} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
+  install(FILES ${ORRIN_RUNTIME_DIR}/icons/orrinsdor-${size}.png
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps RENAME ${ORRIN_APP_ID}.png)
 endforeach()
-add_custom_target(icons ALL DEPENDS ${orrin_icons})
-install(FILES ${ORRIN_PACKAGING}/orrinsdor.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps
-        RENAME ${ORRIN_APP_ID}.svg)
+install(FILES ${PROJECT_SOURCE_DIR}/assets/images/icon/icon.svg
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps RENAME ${ORRIN_APP_ID}.svg)
 
 # cpack -G DEB in the build folder.
 set(CPACK_PACKAGE_NAME orrinsdor)
@@ -78,7 +70,7 @@ set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The system fonts the game's dialogs and the crash report window draw with.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "casual puzzle game: rescue the animals before the flood
- Pick two animals of the same kind with a clear path between them and they walk
- together to the ark. Action, Strategy and Puzzle games, with a stampede round.")
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Pick two animals of the same kind with a clear path between them and they
+walk together to the ark, before the flood reaches it. Action, Strategy and
+Puzzle games, with a stampede round every fourth Action level.")
 include(CPack)
