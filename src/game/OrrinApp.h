@@ -2,8 +2,9 @@
 // The game's application object. Its code is split by topic:
 //   OrrinApp.cpp         identity, start-up (images, fonts, songs), sounds, settings, destruction
 //   OrrinAppFlow.cpp     the screens: title, menus, selection, games, summary, game over
-//   OrrinAppDialogs.cpp  dialogs, the button dispatcher, quitting, mode help, placing the screens' dialogs
-//   OrrinAppHost.cpp     what the board asks of the application, and the save slots
+//   OrrinAppDialogs.cpp  dialogs, the button dispatcher, quitting, mode help, placing the screens'
+//                        dialogs, the save slots
+// What the board asks of the application (BoardHost) is answered inline below or in those files.
 #include <array>
 #include <memory>
 #include <string>
