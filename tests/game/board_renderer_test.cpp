@@ -1,0 +1,70 @@
+// The board's painter, compared between frames that differ in one game value.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+
+#include "board/Board.h"
+#include "game/GameTestSupport.h"
+#include "graphics/Graphics.h"
+#include "graphics/MemoryImage.h"
+
+namespace Kalder::test {
+namespace {
+
+std::unique_ptr<MemoryImage> Frame(const Board& board) {
+    auto image = std::make_unique<MemoryImage>();
+    image->Create(640, 480);
+    Graphics g(image.get());
+    const_cast<Board&>(board).Draw(g);
+    return image;
+}
+
+// The columns where two frames differ within rows [top, bottom).
+std::pair<int, int> DifferingColumns(MemoryImage& a, MemoryImage& b, int top, int bottom) {
+    int lo = 640, hi = -1;
+    const uint32_t* pa = a.GetBits();
+    const uint32_t* pb = b.GetBits();
+    for (int y = top; y < bottom; ++y)
+        for (int x = 0; x < 640; ++x)
+            if (pa[y * 640 + x] != pb[y * 640 + x]) {
+                lo = std::min(lo, x);
+                hi = std::max(hi, x);
+            }
+    return {lo, hi};
+}
+
+TEST(BoardRenderer, LevelLabelGrowsFiveColumnsEachSideWithASecondDigit) {
+    auto app = StartGameApp();
+    RunUpdates(*app, 4);
+    app->EnterMenus();
+    StartNewGame(*app, ButtonId::Action);
+    ASSERT_TRUE(app->board);
+    const Board& board = *app->board;
+
+    // Plain Puzzle shows no level: the difference to it is the level label alone.
+    app->gameType = GameType::Puzzle;
+    auto none = Frame(board);
+    app->gameType = GameType::Action;
+    app->level = 9;
+    auto nine = Frame(board);
+    app->level = 10;
+    auto ten = Frame(board);
+
+    auto [lo9, hi9] = DifferingColumns(*none, *nine, 309, 327);
+    auto [lo10, hi10] = DifferingColumns(*none, *ten, 309, 327);
+    ASSERT_GE(hi9, 0) << "no level label drawn";
+    // "leveltext" 48 left of the first digit: 54 for level 9, 49 for level 10.
+    EXPECT_GE(lo9, 54);
+    EXPECT_EQ(lo10, lo9 - 5);
+    // The last digit's 12-pixel window: 102 for level 9, 107 for level 10.
+    EXPECT_LT(hi9, 102 + 12);
+    EXPECT_LT(hi10, 107 + 12);
+    EXPECT_GT(hi10, hi9);
+    // Nothing of the label leaves its rows.
+    EXPECT_EQ(DifferingColumns(*none, *ten, 0, 309).second, -1);
+    EXPECT_EQ(DifferingColumns(*none, *ten, 327, 480).second, -1);
+}
+
+} // namespace
+} // namespace Kalder::test
