@@ -45,7 +45,8 @@ bool SettingsStore::Load() {
     std::istringstream stream(text);
     std::string raw;
     while (std::getline(stream, raw)) {
-        if (!raw.empty() && raw.back() == '\r') raw.pop_back();
+        // All of a line's trailing carriage returns go, or each save would drop one of them.
+        while (!raw.empty() && raw.back() == '\r') raw.pop_back();
         size_t eq = raw.find('=');
         bool comment = raw.empty() || raw[0] == '#' || raw[0] == ';' || raw[0] == '[';
         if (!comment && eq != std::string::npos && ValidName(raw.substr(0, eq)) &&

@@ -60,6 +60,20 @@ TEST_F(SettingsStoreTest, RewriteKeepsUnknownAndDamagedLinesAndReplacesValuesInP
     EXPECT_FALSE(fs::exists(path + ".tmp"));
 }
 
+TEST_F(SettingsStoreTest, StrayCarriageReturnsAreReadOnceAndTheFileStaysPut) {
+    Write("Name=Noah\r\r\r\n# note\r\r\nMuted=1\r\r\n");
+    SettingsStore store(path);
+    ASSERT_TRUE(store.Load());
+    EXPECT_EQ(store.GetString("Name"), "Noah");
+    EXPECT_EQ(store.GetDword("Muted"), 1u);
+    ASSERT_TRUE(store.Save());
+    const std::string once = Read();
+    EXPECT_EQ(once, "Name=Noah\n# note\nMuted=1\n");
+    ASSERT_TRUE(store.Load());
+    ASSERT_TRUE(store.Save());
+    EXPECT_EQ(Read(), once);
+}
+
 TEST_F(SettingsStoreTest, BinaryGarbageGivesDefaultsWithoutCrashing) {
     std::string junk;
     for (int i = 0; i < 4096; ++i) junk += char((i * 37) & 0xFF);
