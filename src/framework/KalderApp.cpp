@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdio>
 #include <ctime>
+#include <filesystem>
 
 #include "fonts/FontErrorHook.h"
 #include "framework/Random.h"
@@ -69,6 +70,17 @@ void KalderApp::Init() {
         if (own.empty()) platform::DebugOutput(error + "; saved games and scores cannot be kept\n");
         else folder = own;
     }
+    // Files named on the command line are where the player meant them, not inside the game's folder.
+    auto absolute = [](std::string& path) {
+        std::error_code ec;
+        if (!path.empty()) {
+            auto full = std::filesystem::absolute(path, ec);
+            if (!ec) path = full.string();
+        }
+    };
+    absolute(options_.demoPlay);
+    absolute(options_.demoRecord);
+    for (auto& shot : options_.screenshots) absolute(shot.second);
     if (!platform::ChangeDirectory(folder))
         platform::DebugOutput("cannot enter the folder " + folder + "; data is looked for here\n");
 

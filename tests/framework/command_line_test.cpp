@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <sys/wait.h>
 
@@ -15,8 +17,9 @@ bool Parse(std::vector<const char*> args, AppOptions& o, std::string& error) {
     return ParseCommandLine(int(args.size()), args.data(), o, error);
 }
 
-int RunExe(const std::string& args, std::string* output = nullptr) {
+int RunExe(const std::string& args, std::string* output = nullptr, const std::string& folder = "") {
     std::string command = std::string(ORRIN_EXE) + " " + args + " 2>&1";
+    if (!folder.empty()) command = "cd '" + folder + "' && " + command;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return -1;
     char buffer[512];
@@ -70,4 +73,24 @@ TEST(CommandLine, TheProgramAnswersHelpVersionAndBadOptions) {
     EXPECT_EQ(RunExe("--no-such-option", &out), 2);
     EXPECT_NE(out.find("unknown option"), std::string::npos);
     EXPECT_NE(out.find("Usage"), std::string::npos);
+}
+
+TEST(CommandLine, RelativeFilesAreTakenFromWhereTheProgramWasStarted) {
+    namespace fs = std::filesystem;
+    fs::path base = fs::temp_directory_path() / ("orrin-cli-" + std::to_string(::getpid()));
+    fs::remove_all(base);
+    fs::create_directories(base / "here");
+    fs::create_directories(base / "root");
+    for (const char* folder : {"images", "sounds", "music", "data"})
+        fs::create_directory_symlink(fs::path(ORRIN_RUNTIME_DIR) / folder, base / "root" / folder);
+    std::ofstream(base / "here" / "moves.demo") << "2 move 10 10\n";
+    std::string out;
+    int code = RunExe("--headless --ticks 5 --root '" + (base / "root").string() +
+                          "' --demo-play moves.demo --demo-record again.demo --screenshot 3:shot.png",
+                      &out, (base / "here").string());
+    EXPECT_EQ(code, 0) << out;
+    EXPECT_TRUE(fs::exists(base / "here" / "again.demo"));
+    EXPECT_TRUE(fs::exists(base / "here" / "shot.png"));
+    EXPECT_FALSE(fs::exists(base / "root" / "shot.png"));
+    fs::remove_all(base);
 }
