@@ -226,6 +226,13 @@ bool Readable(uintptr_t address, size_t size) {
     return mincore(reinterpret_cast<void*>(first), last - first + size_t(page), resident) == 0;
 }
 
+// Reads words of another frame's stack. Those may lie in a sanitiser's guard zones, which the
+// report is entitled to read, so the reads are not instrumented.
+__attribute__((no_sanitize("address", "undefined"))) void ReadWords(uintptr_t from, uintptr_t* to, size_t count) {
+    const volatile uintptr_t* words = reinterpret_cast<const volatile uintptr_t*>(from);
+    for (size_t i = 0; i < count; ++i) to[i] = words[i];
+}
+
 struct UnwindState {
     CrashInfo* info;
     uintptr_t faultPc;
@@ -256,7 +263,7 @@ _Unwind_Reason_Code UnwindStep(_Unwind_Context* context, void* arg) {
     f.pc = ip;
     f.frame = _Unwind_GetCFA(context);
     if (f.frame && f.frame % sizeof(uintptr_t) == 0 && Readable(f.frame, sizeof f.params))
-        std::memcpy(f.params, reinterpret_cast<const void*>(f.frame), sizeof f.params);
+        ReadWords(f.frame, f.params, 4);
     return _URC_NO_REASON;
 }
 
@@ -268,7 +275,8 @@ void WalkFramePointers(CrashInfo& info) {
         f.pc = pc;
         f.frame = frame;
         if (frame % sizeof(uintptr_t) != 0 || !Readable(frame, 2 * sizeof(uintptr_t))) break;
-        const auto* words = reinterpret_cast<const uintptr_t*>(frame);
+        uintptr_t words[2];
+        ReadWords(frame, words, 2);
         uintptr_t next = words[0];
         pc = words[1];
         if (next % sizeof(uintptr_t) != 0 || next <= frame || !Readable(next, 2 * sizeof(uintptr_t))) break;
