@@ -6,13 +6,19 @@
 
 namespace Kalder {
 
-SoakApp::SoakApp(uint32_t seed, int64_t sampleEvery)
-    : player_(*this, seed), sampleEvery_(sampleEvery), started_(std::chrono::steady_clock::now()) {}
+SoakApp::SoakApp(uint32_t seed, int64_t sampleEvery, double minutes)
+    : player_(*this, seed), sampleEvery_(sampleEvery), minutes_(minutes), started_(std::chrono::steady_clock::now()) {}
 
 void SoakApp::FixedUpdate() {
     OrrinApp::FixedUpdate();
     player_.Step();
     if (UpdateNumber() % sampleEvery_ == 0) TakeSample();
+    if (minutes_ > 0 && UpdateNumber() % 1000 == 0 && !closing &&
+        std::chrono::steady_clock::now() - started_ > std::chrono::duration<double>(minutes_ * 60.0)) {
+        std::printf("wall-time budget of %g minutes reached\n", minutes_);
+        TakeSample();
+        Shutdown();
+    }
 }
 
 void SoakApp::TakeSample() {

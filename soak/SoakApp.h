@@ -12,7 +12,8 @@ namespace Kalder {
 // updates.
 class SoakApp : public OrrinApp {
 public:
-    SoakApp(uint32_t seed, int64_t sampleEvery);
+    // Ends the run normally (saving, as at --ticks) once `minutes` of wall time have passed; 0 never.
+    SoakApp(uint32_t seed, int64_t sampleEvery, double minutes);
 
     void FixedUpdate() override;
 
@@ -28,6 +29,7 @@ public:
 private:
     SoakPlayer player_;
     int64_t sampleEvery_;
+    double minutes_;
     std::chrono::steady_clock::time_point started_;
     std::vector<Sample> samples_;
 };

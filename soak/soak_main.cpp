@@ -15,15 +15,17 @@ int main(int argc, char** argv) {
     options.seed = 1;
     options.ticks = 1000000;
     int64_t sampleEvery = 100000;
+    double minutes = 0;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string key = argv[i];
         const char* value = argv[i + 1];
         if (key == "--root") options.root = value;
         else if (key == "--seed") options.seed = uint32_t(std::strtoul(value, nullptr, 10));
         else if (key == "--updates") options.ticks = std::strtoll(value, nullptr, 10);
+        else if (key == "--minutes") minutes = std::strtod(value, nullptr);
         else if (key == "--sample") sampleEvery = std::max<int64_t>(1, std::strtoll(value, nullptr, 10));
         else {
-            std::fprintf(stderr, "usage: %s --root DIR [--seed N] [--updates N] [--sample N]\n", argv[0]);
+            std::fprintf(stderr, "usage: %s --root DIR [--seed N] [--updates N] [--sample N] [--minutes M]\n", argv[0]);
             return 2;
         }
     }
@@ -37,7 +39,7 @@ int main(int argc, char** argv) {
         for (int i = 0; i < Kalder::HighScoreTable::kEntries; ++i) low.entries[size_t(i)] = {"Low" + std::to_string(i), -1 - i};
         if (!low.Write(options.root + "/hiscores.dat")) std::fprintf(stderr, "cannot write the high-score table\n");
     }
-    Kalder::SoakApp app(*options.seed, sampleEvery);
+    Kalder::SoakApp app(*options.seed, sampleEvery, minutes);
     app.SetOptions(options);
     app.Init();
     app.TakeSample();
