@@ -154,7 +154,7 @@ TEST_F(HighScoreFile, MissingFileGivesTheDefaults) {
 }
 
 TEST_F(HighScoreFile, CorruptFileIsReportedAndRepairedByTheNextWrite) {
-    std::ofstream(file, std::ios::binary) << std::string("\x05\x00Ab", 4);
+    std::ofstream(file, std::ios::binary) << std::string("\x05\x00" "Ab", 4);
     HighScoreTable t;
     std::string problem;
     EXPECT_EQ(t.Read(file, &problem), HighScoreTable::ReadStatus::Damaged);
