@@ -516,15 +516,16 @@ void CrashExecReportWindow(const char* reportPath) {
 void CrashExit(int code) { _exit(code); }
 
 // The deliberate faults are functions of their own so the report names them in the call stack.
+// The sanitisers would stop them before they reach the processor, so they are not instrumented.
 volatile int gTestZero = 0;
 volatile bool gTestForever = true;
 
-[[gnu::noinline]] void CrashTestAccessViolation() {
+[[gnu::noinline]] __attribute__((no_sanitize("address", "undefined"))) void CrashTestAccessViolation() {
     volatile int* volatile target = nullptr;
     *target = 1;
 }
 
-[[gnu::noinline]] int CrashTestDivide(int numerator) { return numerator / gTestZero; }
+[[gnu::noinline]] __attribute__((no_sanitize("undefined"))) int CrashTestDivide(int numerator) { return numerator / gTestZero; }
 
 [[gnu::noinline]] int CrashTestRecurse(int depth) {
     volatile char pad[256];
