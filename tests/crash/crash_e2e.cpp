@@ -31,6 +31,9 @@ struct Outcome {
 class CrashRun : public ::testing::Test {
 protected:
     void SetUp() override {
+#ifdef ORRIN_SANITIZED
+        GTEST_SKIP() << "the sanitisers catch these faults themselves";
+#endif
         const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
         dir_ = fs::temp_directory_path() / ("orrin-crash-" + std::string(test->name()) + "-" + std::to_string(getpid()));
         fs::remove_all(dir_);
@@ -153,9 +156,11 @@ TEST(InstalledGame, RunsFromAnyFolderAndWritesInThePlayersFolder) {
     EXPECT_TRUE(fs::is_symlink(own / "data/fontbig.txt"));
     EXPECT_TRUE(fs::is_directory(own / "sounds") && !fs::is_symlink(own / "sounds"));
 
+#ifndef ORRIN_SANITIZED
     EXPECT_EQ(run("--crash-test=divide"), 3);
     EXPECT_TRUE(fs::exists(own / "crash.txt"));
     EXPECT_FALSE(fs::exists(prefix / "libexec/orrinsdor/crash.txt"));
+#endif
     std::error_code ec;
     fs::remove_all(dir, ec);
 }

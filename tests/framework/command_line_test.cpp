@@ -81,8 +81,13 @@ TEST(CommandLine, RelativeFilesAreTakenFromWhereTheProgramWasStarted) {
     fs::remove_all(base);
     fs::create_directories(base / "here");
     fs::create_directories(base / "root");
-    for (const char* folder : {"images", "sounds", "music", "data"})
-        fs::create_directory_symlink(fs::path(ORRIN_RUNTIME_DIR) / folder, base / "root" / folder);
+    // Pictures are only read; the other folders get caches and saves, so they hold file links.
+    fs::create_directory_symlink(fs::path(ORRIN_RUNTIME_DIR) / "images", base / "root" / "images");
+    for (const char* folder : {"sounds", "music", "data"}) {
+        fs::create_directory(base / "root" / folder);
+        for (const auto& entry : fs::directory_iterator(fs::path(ORRIN_RUNTIME_DIR) / folder))
+            fs::create_symlink(entry.path(), base / "root" / folder / entry.path().filename());
+    }
     std::ofstream(base / "here" / "moves.demo") << "2 move 10 10\n";
     std::string out;
     int code = RunExe("--headless --ticks 5 --root '" + (base / "root").string() +
