@@ -205,6 +205,8 @@ private:
     void FillStampede();
     // paths
     bool ScratchHasClearPath(int fromCol, int fromRow, int toCol, int toRow) const;
+    // Every cell a clear path from (col, row) reaches on the scratch grid.
+    void ScratchReach(int col, int row, bool reach[kGridSize][kGridSize]) const;
     bool Blocks(int col, int row) const;
     int LeastTrailCost(int fromCol, int fromRow, int toCol, int toRow) const;
     bool SegmentSearch(int x, int y, int depth, int cost, int toCol, int toRow, std::array<Cell, kWaypoints>& work);

@@ -209,34 +209,11 @@ bool Board::ObstacleCheckPasses() {
     return failures < 2;
 }
 
-bool Board::ScratchHasClearPath(int fromCol, int fromRow, int toCol, int toRow) const {
+void Board::ScratchReach(int col, int row, bool reach[kGridSize][kGridSize]) const {
     // Breadth-first over the scratch grid, where only empty, rescued or abandoned cells are free.
-    bool seen[kGridSize][kGridSize] = {};
-    int queue[kGridSize * kGridSize];
-    int head = 0, tail = 0;
-    queue[tail++] = fromCol * 9 + fromRow;
-    seen[fromCol][fromRow] = true;
-    static constexpr int dc[4] = {-1, 0, 0, 1}, dr[4] = {0, -1, 1, 0};
-    while (head < tail) {
-        int c = queue[head] / 9, r = queue[head] % 9;
-        ++head;
-        for (int d = 0; d < 4; ++d) {
-            int nc = c + dc[d], nr = r + dr[d];
-            if (!InGrid(nc, nr) || seen[nc][nr]) continue;
-            seen[nc][nr] = true;
-            if (nc == toCol && nr == toRow) return true;
-            const Piece& n = scratch[size_t(nc)][size_t(nr)];
-            if (n.kind == Kind::Empty || n.rescued || n.abandoned) queue[tail++] = nc * 9 + nr;
-        }
-    }
-    return false;
-}
-
-bool Board::ScratchPairOff(int col, int row) {
-    // The first same-kind piece in scan order with a clear path. The clear path between two
-    // standing pieces is symmetric, so one flood from p answers every candidate at once.
-    Piece& p = scratch[size_t(col)][size_t(row)];
-    bool reach[kGridSize][kGridSize] = {};
+    // A cell is reached when it is free or borders a free cell reached from (col, row).
+    for (int c = 0; c < kGridSize; ++c)
+        for (int r = 0; r < kGridSize; ++r) reach[c][r] = false;
     int queue[kGridSize * kGridSize];
     int head = 0, tail = 0;
     bool seen[kGridSize][kGridSize] = {};
@@ -255,6 +232,20 @@ bool Board::ScratchPairOff(int col, int row) {
             if (n.kind == Kind::Empty || n.rescued || n.abandoned) queue[tail++] = nc * 9 + nr;
         }
     }
+}
+
+bool Board::ScratchHasClearPath(int fromCol, int fromRow, int toCol, int toRow) const {
+    bool reach[kGridSize][kGridSize];
+    ScratchReach(fromCol, fromRow, reach);
+    return reach[toCol][toRow];
+}
+
+bool Board::ScratchPairOff(int col, int row) {
+    // The first same-kind piece in scan order with a clear path. The clear path between two
+    // standing pieces is symmetric, so one flood from p answers every candidate at once.
+    Piece& p = scratch[size_t(col)][size_t(row)];
+    bool reach[kGridSize][kGridSize];
+    ScratchReach(col, row, reach);
     for (int c = 0; c < kGridSize; ++c)
         for (int r = 0; r < kGridSize; ++r) {
             Piece& q = scratch[size_t(c)][size_t(r)];
