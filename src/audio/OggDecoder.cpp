@@ -80,11 +80,7 @@ bool DecodeOgg(const uint8_t* data, size_t size, SoundData& sound, std::string& 
         ok = false;
     }
     if (!ok) return false;
-    sound.channels = channels;
-    sound.rate = int(rate);
-    sound.bits = 16;
-    pcm.resize(pcm.size() - pcm.size() % size_t(channels * 2));
-    sound.bytes = std::move(pcm);
+    TakeDecodedPcm(sound, std::move(pcm), channels, long(rate));
     return true;
 }
 

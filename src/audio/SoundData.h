@@ -30,4 +30,13 @@ struct SoundData {
 
 using SoundDataPtr = std::shared_ptr<const SoundData>;
 
+// Moves decoded 16-bit PCM into `sound`, dropping a trailing partial frame.
+inline void TakeDecodedPcm(SoundData& sound, std::vector<uint8_t>&& pcm, int channels, long rate) {
+    sound.channels = channels;
+    sound.rate = int(rate);
+    sound.bits = 16;
+    pcm.resize(pcm.size() - pcm.size() % size_t(channels * 2));
+    sound.bytes = std::move(pcm);
+}
+
 } // namespace Kalder
