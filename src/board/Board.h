@@ -222,6 +222,8 @@ private:
     bool GravityStep(int col, int row);
     void FallStep(Piece* p, TickFlags& tick);
     void PuzzleRefill(TickFlags& tick);
+    // Drops a new random animal of `kinds` into every empty top cell; true when any was dropped.
+    bool RefillTopRow(int kinds);
     bool NothingMoving() const;
     void NoMovesCheck(const TickFlags& tick);
     void AbandonSequence();

@@ -75,7 +75,11 @@ void Board::FallStep(Piece* p, TickFlags& tick) {
 }
 
 void Board::PuzzleRefill(TickFlags& tick) {
-    const int kinds = std::max(7, std::min(app->level + 3, 13));
+    if (RefillTopRow(std::max(7, std::min(app->level + 3, 13)))) tick.settled = false;
+}
+
+bool Board::RefillTopRow(int kinds) {
+    bool refilled = false;
     for (int c = 0; c < kGridSize; ++c) {
         Piece* top = grid[size_t(c)][0].get();
         if (top->kind != Kind::Empty) continue;
@@ -85,8 +89,9 @@ void Board::PuzzleRefill(TickFlags& tick) {
         top->y = float(CellY(0));
         top->offsetY = -50 + std::min(grid[size_t(c)][1]->offsetY, 0);
         top->alpha = 255;
-        tick.settled = false;
+        refilled = true;
     }
+    return refilled;
 }
 
 bool Board::NothingMoving() const {

@@ -49,17 +49,7 @@ bool Board::MatchRows(bool save) {
             p->matched = false;
             ClearHints();
         }
-    const int kinds = app->difficulty / 4 + 7;
-    for (int c = 0; c < kGridSize; ++c) {
-        Piece* top = grid[size_t(c)][0].get();
-        if (top->kind != Kind::Empty) continue;
-        top->kind = Random(kinds);
-        top->fallSpeed = 1;
-        top->row = 0;
-        top->y = float(CellY(0));
-        top->offsetY = -50 + std::min(grid[size_t(c)][1]->offsetY, 0);
-        top->alpha = 255;
-    }
+    RefillTopRow(app->difficulty / 4 + 7);
     return found;
 }
 
