@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "audio/ModuleStream.h"
+#include "platform/System.h"
 
 namespace Kalder {
 namespace {
@@ -153,16 +154,22 @@ bool Mixer::IsPlaying(int voice) const {
     return r.playing && ended_[voice].load(std::memory_order_acquire) != r.startSerial;
 }
 
-void Mixer::Retire(std::shared_ptr<const void> data) {
+void Mixer::Retire(std::shared_ptr<const void> data, bool large) {
     if (!data) return;
     // Any block that starts after this point sees only requests made before it.
-    retired_.push_back({std::move(data), syncCount_.load(std::memory_order_acquire) + 1});
+    retired_.push_back({std::move(data), syncCount_.load(std::memory_order_acquire) + 1, large});
     CollectRetired();
 }
 
 void Mixer::CollectRetired() {
     const uint64_t synced = syncCount_.load(std::memory_order_acquire);
-    std::erase_if(retired_, [synced](const Retired& r) { return r.freeAfterSync <= synced; });
+    bool freedLarge = false;
+    std::erase_if(retired_, [synced, &freedLarge](const Retired& r) {
+        if (r.freeAfterSync > synced) return false;
+        freedLarge = freedLarge || (r.large && r.data.use_count() == 1);
+        return true;
+    });
+    if (freedLarge) platform::ReturnFreedMemory();
 }
 
 void Mixer::TakeRequests() {

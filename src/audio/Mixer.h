@@ -62,8 +62,11 @@ public:
     void Stop(int voice);
     // Asked to play and not yet run to its end.
     bool IsPlaying(int voice) const;
-    // Keeps `data` alive until the audio thread can no longer be reading it.
-    void Retire(std::shared_ptr<const void> data);
+    // Keeps `data` alive until the audio thread can no longer be reading it. A `large` block (a
+    // song's PCM) has its memory handed back to the system once it is freed.
+    void Retire(std::shared_ptr<const void> data, bool large = false);
+    // Frees what has been retired and is no longer read; every request does this too.
+    void CollectRetired();
 
     // Audio thread: mixes the next `frames` stereo frames.
     void Render(int16_t* out, int frames) override;
@@ -80,6 +83,7 @@ private:
     struct Retired {
         std::shared_ptr<const void> data;
         uint64_t freeAfterSync;
+        bool large;
     };
 
     void Send(int voice, const VoiceRequest& request);
@@ -87,7 +91,6 @@ private:
     void Apply(int voice, const VoiceRequest& request);
     void MixVoice(int voice, float* accum, int frames);
     void Finish(int voice);
-    void CollectRetired();
 
     const int outputRate_;
     std::array<VoiceRequest, kVoices> requests_{};  // main thread's copy

@@ -4,6 +4,32 @@
 #include "audio/SoundLoader.h"
 
 namespace Kalder {
+namespace {
+
+// A sample song's PCM: `introName` alone, or `introName` followed by `loopName`, with the frame the
+// loop returns to.
+SoundDataPtr LoadSongSample(const std::string& introName, const std::string& loopName, uint32_t& loopStart) {
+    SoundDataPtr intro = LoadMusicSound(introName);
+    loopStart = 0;
+    if (!intro || loopName.empty()) return intro;
+    SoundDataPtr loop = LoadMusicSound(loopName);
+    if (!loop) return nullptr;
+    if (!intro->SameFormat(*loop)) {
+        ReportSoundProblem(NormalizeSoundName(loopName), "rate or layout differs from its intro");
+        return nullptr;
+    }
+    auto joined = std::make_shared<SoundData>();
+    joined->channels = intro->channels;
+    joined->rate = intro->rate;
+    joined->bits = intro->bits;
+    joined->bytes.reserve(intro->bytes.size() + loop->bytes.size());
+    joined->bytes.insert(joined->bytes.end(), intro->bytes.begin(), intro->bytes.end());
+    joined->bytes.insert(joined->bytes.end(), loop->bytes.begin(), loop->bytes.end());
+    loopStart = uint32_t(intro->Frames());
+    return joined;
+}
+
+} // namespace
 
 std::unique_ptr<MusicInterface> CreateMusicInterface(bool headless) {
     return std::make_unique<MixerMusicInterface>(AudioEngine::Shared(headless));
@@ -28,6 +54,11 @@ MixerMusicInterface::Song* MixerMusicInterface::Find(int id) {
 double MixerMusicInterface::SongVolume(int id) const {
     auto it = songs_.find(id);
     return it == songs_.end() ? 0.0 : it->second.songVolume;
+}
+
+bool MixerMusicInterface::IsResident(int id) const {
+    auto it = songs_.find(id);
+    return it != songs_.end() && it->second.sample;
 }
 
 bool MixerMusicInterface::Add(int id, Song song) {
@@ -58,29 +89,17 @@ bool MixerMusicInterface::LoadMusic(int id, const std::string& fileName) {
 }
 
 bool MixerMusicInterface::LoadSample(int id, const std::string& name, bool repeats) {
-    if (!mixer_) return false;
-    Song song;
-    song.sample = LoadMusicSound(name);
-    if (!song.sample) return false;
-    song.repeats = repeats;
-    return Add(id, std::move(song));
+    return LoadSampleWithIntro(id, name, std::string(), repeats);
 }
 
 bool MixerMusicInterface::LoadSampleWithIntro(int id, const std::string& introName, const std::string& loopName,
                                               bool repeats) {
     if (!mixer_) return false;
-    SoundDataPtr intro = LoadMusicSound(introName);
-    SoundDataPtr loop = intro ? LoadMusicSound(loopName) : nullptr;
-    if (!intro || !loop) return false;
-    if (!intro->SameFormat(*loop)) {
-        ReportSoundProblem(NormalizeSoundName(loopName), "rate or layout differs from its intro");
-        return false;
-    }
-    auto joined = std::make_shared<SoundData>(*intro);
-    joined->bytes.insert(joined->bytes.end(), loop->bytes.begin(), loop->bytes.end());
     Song song;
-    song.loopStart = uint32_t(intro->Frames());
-    song.sample = std::move(joined);
+    song.sample = LoadSongSample(introName, loopName, song.loopStart);
+    if (!song.sample) return false;
+    song.introName = introName;
+    song.loopName = loopName;
     song.repeats = repeats;
     return Add(id, std::move(song));
 }
@@ -93,6 +112,11 @@ void MixerMusicInterface::ApplyVolume(Song& song) {
 }
 
 void MixerMusicInterface::Start(Song& song, int order, bool noLoop) {
+    ReleaseIdle(song);
+    if (!song.module && !song.sample) {
+        song.sample = LoadSongSample(song.introName, song.loopName, song.loopStart);
+        if (!song.sample) return;  // its files have gone since it was loaded: it stays silent
+    }
     VoiceRequest request;
     if (song.module) {
         request.module = song.module.get();
@@ -106,7 +130,25 @@ void MixerMusicInterface::Start(Song& song, int order, bool noLoop) {
     mixer_->Start(song.voice, request);
 }
 
-void MixerMusicInterface::Halt(Song& song) { mixer_->Stop(song.voice); }
+void MixerMusicInterface::Halt(Song& song) {
+    mixer_->Stop(song.voice);
+    Release(song);
+}
+
+void MixerMusicInterface::Release(Song& song) {
+    if (!song.sample || song.module) return;
+    VoiceRequest request = mixer_->Request(song.voice);
+    request.sound = nullptr;
+    request.playing = false;
+    mixer_->Submit(song.voice, request);
+    mixer_->Retire(std::move(song.sample), true);
+}
+
+// Songs that have stopped or run out let go of their PCM before another one is read.
+void MixerMusicInterface::ReleaseIdle(const Song& keep) {
+    for (auto& [id, song] : songs_)
+        if (&song != &keep && !mixer_->IsPlaying(song.voice)) Release(song);
+}
 
 void MixerMusicInterface::PlayMusic(int id, int order, bool noLoop) {
     Song* song = Find(id);
@@ -188,6 +230,7 @@ void MixerMusicInterface::SetVolume(double volume) {
 }
 
 void MixerMusicInterface::Update() {
+    if (mixer_) mixer_->CollectRetired();  // a stopped song's PCM goes even when nothing else is asked of the mixer
     for (auto& [id, song] : songs_) {
         if (song.fadeStep == 0.0) continue;
         song.songVolume += song.fadeStep;

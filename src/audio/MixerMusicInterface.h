@@ -10,7 +10,9 @@
 namespace Kalder {
 
 // The music interface on our mixer. Each song record holds a sample or a module and owns one of
-// the mixer's music voices for as long as it exists.
+// the mixer's music voices for as long as it exists. A sample song's PCM is a few megabytes, so it
+// is held only while the song plays: a stopped song gives it back and reads it again from its decode
+// cache when it next starts.
 class MixerMusicInterface final : public MusicInterface {
 public:
     // Full scale of the whole-percent volume a song is played at.
@@ -37,10 +39,14 @@ public:
 
     // The song's volume as last set or faded (for tests and the options screen).
     double SongVolume(int id) const;
+    // Whether a sample song's PCM is in memory (for tests).
+    bool IsResident(int id) const;
 
 private:
     struct Song {
         SoundDataPtr sample;
+        std::string introName;  // sample songs: read again from these when started after a stop
+        std::string loopName;   // empty without an intro
         uint32_t loopStart = 0;
         std::shared_ptr<ModuleStream> module;
         int voice = 0;
@@ -54,6 +60,8 @@ private:
     bool Add(int id, Song song);
     void Start(Song& song, int order, bool noLoop);
     void Halt(Song& song);
+    void Release(Song& song);
+    void ReleaseIdle(const Song& keep);
     void ApplyVolume(Song& song);
 
     std::shared_ptr<AudioEngine> engine_;

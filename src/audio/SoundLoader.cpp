@@ -16,7 +16,6 @@ constexpr size_t kMaxFileBytes = size_t(256) << 20;
 
 using Decoder = bool (*)(const uint8_t*, size_t, SoundData&, std::string&);
 
-// A wave file, or null. A stale cache is no problem worth reporting: it is simply rebuilt.
 // The file's bytes, or null; a file that exists but cannot be read is reported.
 std::optional<std::vector<uint8_t>> ReadSoundFile(const std::string& path) {
     std::string problem;
@@ -25,6 +24,7 @@ std::optional<std::vector<uint8_t>> ReadSoundFile(const std::string& path) {
     return bytes;
 }
 
+// A wave file, or null. A stale cache is no problem worth reporting: it is simply rebuilt.
 SoundDataPtr ReadWaveFile(const std::string& path, bool checkSources) {
     auto bytes = ReadSoundFile(path);
     if (!bytes) return nullptr;

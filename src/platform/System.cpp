@@ -3,6 +3,10 @@
 #include <SDL.h>
 #include <unistd.h>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <climits>
 #include <cstdio>
 #include <sys/syscall.h>
@@ -62,6 +66,12 @@ bool OpenUrl(const std::string& url) {
 #else
     (void)url;
     return false;
+#endif
+}
+
+void ReturnFreedMemory() {
+#if defined(__GLIBC__)
+    malloc_trim(0);
 #endif
 }
 

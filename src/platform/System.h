@@ -26,4 +26,8 @@ bool ChangeDirectory(const std::string& dir);
 // Asks the desktop to open a web page; true when the request was accepted.
 bool OpenUrl(const std::string& url);
 
+// Hands memory the allocator keeps after large frees back to the system, so resident memory falls
+// when a big buffer goes. Worth its cost only after such a free.
+void ReturnFreedMemory();
+
 } // namespace Kalder::platform

@@ -136,6 +136,37 @@ TEST_F(MusicTest, FirstSongUnderAnIdStays) {
     EXPECT_EQ(Level(), 100);
 }
 
+TEST_F(MusicTest, OnlyPlayingSongsHoldTheirPcm) {
+    ASSERT_TRUE(music.LoadSample(0, Song("menu", Constant16(100, 64)), true));
+    ASSERT_TRUE(music.LoadSampleWithIntro(1, Song("intro", Constant16(200, 8)), Song("loop", Constant16(300, 8)), true));
+    ASSERT_TRUE(music.LoadSample(2, Song("gameover", Constant16(400, 8)), false));
+    music.PlayMusic(0, 0, false);
+    EXPECT_TRUE(music.IsResident(0));
+    EXPECT_FALSE(music.IsResident(1)) << "songs that are not playing let go when another starts";
+    EXPECT_FALSE(music.IsResident(2));
+
+    music.FadeOut(0, true, 0.5);
+    music.FadeIn(1, -1, 0.5, false);
+    EXPECT_TRUE(music.IsResident(0)) << "still fading out";
+    Updates(3);
+    EXPECT_FALSE(music.IsResident(0)) << "stopped when faded";
+    EXPECT_EQ(Render(9)[8 * 2], 300) << "the intro and loop came back from their caches";
+
+    music.StopMusic(1);
+    music.PlayMusic(2, 0, false);
+    Render(20);
+    EXPECT_FALSE(music.IsPlaying(2));
+    music.PlayMusic(0, 0, false);
+    EXPECT_FALSE(music.IsResident(2)) << "a song that ran out lets go too";
+    EXPECT_EQ(Level(), 100);
+
+    music.StopAllMusic();
+    std::filesystem::remove(dir / "cached_menu.wav");
+    music.PlayMusic(0, 0, false);  // its files are gone: reported, and silence
+    EXPECT_FALSE(music.IsPlaying(0));
+    EXPECT_EQ(Level(), 0);
+}
+
 TEST_F(MusicTest, ModulesPlayOnceOrLoop) {
     const std::string path = dir / "tune.mod";
     test::WriteBytes(path, test::MakeTinyMod(8));
