@@ -162,7 +162,7 @@ TEST_F(MusicTest, OnlyPlayingSongsHoldTheirPcm) {
 
     music.StopAllMusic();
     std::filesystem::remove(dir / "cached_menu.wav");
-    music.PlayMusic(0, 0, false);  // its files are gone: reported, and silence
+    music.PlayMusic(0, 0, false);  // its files are gone: it stays silent
     EXPECT_FALSE(music.IsPlaying(0));
     EXPECT_EQ(Level(), 0);
 }
