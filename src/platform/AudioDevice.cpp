@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/CrashHandler.h"
+
 #ifdef ORRIN_HAVE_ALSA
 #include <alsa/asoundlib.h>
 #endif
@@ -31,6 +33,9 @@ private:
 };
 
 void Pull(void* userdata, Uint8* stream, int len) {
+    // SDL starts the audio thread, so it gets its alternate signal stack here, once: a stack
+    // overflow while mixing is then reported like one anywhere else.
+    thread_local CrashStackGuard signalStack;
     auto* source = static_cast<AudioSource*>(userdata);
     source->Render(reinterpret_cast<int16_t*>(stream), len / 4);
 }

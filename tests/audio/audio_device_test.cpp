@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <thread>
@@ -9,6 +12,7 @@
 #include "audio/MusicInterface.h"
 #include "audio/SoundManager.h"
 #include "audio/WaveFile.h"
+#include "platform/AudioDevice.h"
 
 namespace Kalder {
 namespace {
@@ -63,6 +67,31 @@ TEST(AudioDeviceTest, ControlWhilePlaying) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     sounds->ReleaseSounds();
+}
+
+// A stack overflow while mixing must reach the crash report, so SDL's audio thread needs an
+// alternate signal stack of its own.
+TEST(AudioDeviceTest, TheAudioThreadHasAnAlternateSignalStack) {
+    struct Probe final : platform::AudioSource {
+        std::atomic<int> calls{0};
+        std::atomic<bool> onAltStack{false};
+        void Render(int16_t* out, int frames) override {
+            std::fill(out, out + frames * 2, int16_t(0));
+            stack_t current{};
+            if (sigaltstack(nullptr, &current) == 0 && !(current.ss_flags & SS_DISABLE)) onAltStack = true;
+            ++calls;
+        }
+    } probe;
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    std::string error;
+    auto device = platform::OpenAudioDevice(probe, error);
+    ASSERT_TRUE(device) << error;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (std::chrono::steady_clock::now() < end && probe.calls < 2)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    device.reset();
+    ASSERT_GE(probe.calls, 2);
+    EXPECT_TRUE(probe.onAltStack);
 }
 
 TEST(AudioDeviceTest, NoDeviceGivesOneLineAndASilentManager) {
