@@ -47,6 +47,10 @@ std::unique_ptr<LoadedImage> DecodePng(const uint8_t* data, size_t size) {
     }
     png_set_read_fn(png, &input, ReadBytes);
     png_set_user_limits(png, kMaxImageSide, kMaxImageSide);
+    // Only the pixels and their palette and transparency matter here. Every other chunk is skipped
+    // unread: libpng would size a buffer from a text or palette-suggestion chunk's declared length
+    // before reading it, so a damaged length asked for gigabytes.
+    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
     png_read_info(png, info);
     const png_uint_32 w = png_get_image_width(png, info), h = png_get_image_height(png, info);
     if (int64_t(w) * int64_t(h) > kMaxImagePixels) png_error(png, "too large");
