@@ -82,14 +82,18 @@ void WidgetManager::DropRoles(Widget* w) {
     if (w == modalBarrier) modalBarrier = nullptr;
 }
 
+// A widget about to move away from the update pass's place: the pass steps back to a widget already
+// updated; at the bottom there is none, so it goes on with the next.
+void WidgetManager::KeepUpdateCursorOff(Iter it) {
+    if (!updating_ || it != updateCursor_) return;
+    updateCursor_ = (it == widgets.begin()) ? std::next(it) : std::prev(it);
+    cursorMoved_ = true;
+}
+
 void WidgetManager::BringToFront(Widget* w) {
     Iter it = Find(w);
     if (it == widgets.end()) return;
-    if (updating_ && it == updateCursor_) {
-        // Step back to a widget already updated; at the bottom there is none, so go on with the next.
-        updateCursor_ = (it == widgets.begin()) ? std::next(it) : std::prev(it);
-        cursorMoved_ = true;
-    }
+    KeepUpdateCursorOff(it);
     widgets.erase(it);
     widgets.push_back(w);
     if (cursorShown && w != cursorWidget) BringToFront(cursorWidget);
@@ -99,10 +103,7 @@ void WidgetManager::BringToFront(Widget* w) {
 void WidgetManager::SendToBack(Widget* w) {
     Iter it = Find(w);
     if (it == widgets.end()) return;
-    if (updating_ && it == updateCursor_) {
-        updateCursor_ = (it == widgets.begin()) ? std::next(it) : std::prev(it);
-        cursorMoved_ = true;
-    }
+    KeepUpdateCursorOff(it);
     widgets.erase(it);
     widgets.push_front(w);
     w->StackingChanged();

@@ -86,6 +86,7 @@ private:
     using Iter = std::list<Widget*>::iterator;
     Iter Find(const Widget* w);
     void Unlink(Iter it);
+    void KeepUpdateCursorOff(Iter it);
     void DrawWidget(Widget* w, Image* target);
     void MoveCursorWidget(int px, int py);
 
