@@ -23,9 +23,10 @@ int main(int argc, char** argv) {
         else if (key == "--seed") options.seed = uint32_t(std::strtoul(value, nullptr, 10));
         else if (key == "--updates") options.ticks = std::strtoll(value, nullptr, 10);
         else if (key == "--minutes") minutes = std::strtod(value, nullptr);
+        else if (key == "--demo-record") options.demoRecord = value;
         else if (key == "--sample") sampleEvery = std::max<int64_t>(1, std::strtoll(value, nullptr, 10));
         else {
-            std::fprintf(stderr, "usage: %s --root DIR [--seed N] [--updates N] [--sample N] [--minutes M]\n", argv[0]);
+            std::fprintf(stderr, "usage: %s --root DIR [--seed N] [--updates N] [--sample N] [--minutes M] [--demo-record FILE]\n", argv[0]);
             return 2;
         }
     }

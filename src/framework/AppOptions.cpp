@@ -96,6 +96,8 @@ bool ParseCommandLine(int argc, const char* const* argv, AppOptions& o, std::str
                 return false;
             }
             o.screenshots.emplace_back(n, v.substr(colon + 1));
+        } else if (arg == "--frame-log") {
+            if (!needValue(o.frameLog)) return false;
         } else if (arg == "--crash-test") {
             if (!needValue(o.crashTest)) return false;
         } else if (arg == "--crash-report") {
@@ -122,6 +124,7 @@ std::string UsageText(const std::string& program) {
            "  --demo-record FILE     record every input event to FILE\n"
            "  --demo-play FILE       replay the input events of FILE\n"
            "  --screenshot N:FILE    after update N, write the screen to FILE (PNG); repeatable\n"
+           "  --frame-log FILE       after every update, write its number and a hash of the screen to FILE\n"
            "  --windowed             start in a window\n"
            "  --fullscreen           start full screen\n"
            "  --scale N              enlarge the window N times\n"

@@ -19,6 +19,7 @@ struct AppOptions {
     std::optional<bool> windowed; // overrides the stored screen mode
     int scale = 0;                // window enlargement; 0 chooses from the desktop
     std::vector<std::pair<int64_t, std::string>> screenshots; // after update N, write FILE.png
+    std::string frameLog; // after every update, a line "update hash" of the screen's pixels
     std::string crashTest; // hidden: fault on purpose (segv, divide, stack, abort)
     std::string crashReport; // hidden: show the report saved in this file in the report window
     bool showHelp = false;

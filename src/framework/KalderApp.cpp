@@ -55,6 +55,7 @@ KalderApp::~KalderApp() {
     displayDevice.reset();
     mainWindow.reset();
     recorder_.Close();
+    if (frameLog_) std::fclose(frameLog_);
     if (GetImageRegistry() == this) SetImageRegistry(nullptr);
     SetFontErrorHook(nullptr);
     if (gApp == this) gApp = nullptr;
@@ -80,6 +81,7 @@ void KalderApp::Init() {
     };
     absolute(options_.demoPlay);
     absolute(options_.demoRecord);
+    absolute(options_.frameLog);
     for (auto& shot : options_.screenshots) absolute(shot.second);
     if (!platform::ChangeDirectory(folder))
         platform::DebugOutput("cannot enter the folder " + folder + "; data is looked for here\n");
@@ -103,6 +105,10 @@ void KalderApp::Init() {
     if (!options_.demoRecord.empty() && !recorder_.Open(options_.demoRecord))
         platform::DebugOutput("cannot write the demo file " + options_.demoRecord + "\n");
     std::sort(options_.screenshots.begin(), options_.screenshots.end());
+    if (!options_.frameLog.empty()) {
+        frameLog_ = std::fopen(options_.frameLog.c_str(), "w");
+        if (!frameLog_) platform::DebugOutput("cannot write the frame log " + options_.frameLog + "\n");
+    }
 
     widgetManager = new WidgetManager(this);
     widgetManager->Resize(width, height);
@@ -262,6 +268,7 @@ void KalderApp::FixedUpdate() {
         if (widgetManager->UpdateFrame()) ++changedUpdateCount;
     }
     TakeScreenshots();
+    LogFrame();
     if (options_.ticks >= 0 && updateNumber_ >= options_.ticks) Shutdown();
 }
 
@@ -275,6 +282,21 @@ void KalderApp::TakeScreenshots() {
         if (!screen || !WritePng(*screen, file))
             platform::DebugOutput("cannot write the screenshot " + file + "\n");
     }
+}
+
+// A hash of every update's screen, so two builds can be compared frame by frame.
+void KalderApp::LogFrame() {
+    if (!frameLog_) return;
+    widgetManager->DrawScreen();
+    auto* screen = dynamic_cast<MemoryImage*>(widgetManager->screenImage);
+    if (!screen) return;
+    const uint32_t* pixels = screen->GetBits();
+    uint64_t hash = 1469598103934665603ull;
+    for (size_t i = 0, n = size_t(screen->GetWidth()) * size_t(screen->GetHeight()); i < n; ++i) {
+        hash ^= pixels[i];
+        hash *= 1099511628211ull;
+    }
+    std::fprintf(frameLog_, "%lld %016llx\n", (long long)updateNumber_, (unsigned long long)hash);
 }
 
 bool KalderApp::DrawFrame() {

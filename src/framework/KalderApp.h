@@ -1,5 +1,6 @@
 #pragma once
 #include <atomic>
+#include <cstdio>
 #include <cstdint>
 #include <deque>
 #include <map>
@@ -197,6 +198,7 @@ private:
     void RefreshFocus();
     void CheckPointer();
     void TakeScreenshots();
+    void LogFrame();
     void DeleteDeferred();
 
     AppOptions options_;
@@ -211,6 +213,7 @@ private:
     size_t demoNext_ = 0;
     DemoRecorder recorder_;
     size_t nextScreenshot_ = 0;
+    std::FILE* frameLog_ = nullptr;
     bool webPagePending_ = false;
     bool webPageCloseAfter_ = false;
     uint32_t webPageRequested_ = 0;

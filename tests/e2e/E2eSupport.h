@@ -30,6 +30,8 @@ public:
     void Move(int64_t update, int x, int y);
     void Click(int64_t update, int x, int y);
     void Event(const std::string& line) { demo_ += line + "\n"; }
+    // Appends every event of a demo file.
+    void AppendDemoFile(const std::filesystem::path& file);
     void Screenshot(int64_t update, const std::string& file);
     // Runs the program: --headless --seed --ticks, the demo and the screenshots.
     RunResult Run(uint32_t seed, int64_t ticks, bool withSound = false);

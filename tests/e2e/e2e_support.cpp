@@ -72,6 +72,8 @@ void GameRun::Click(int64_t u, int x, int y) {
     demo_ += std::to_string(u + 2) + " up " + std::to_string(x) + " " + std::to_string(y) + " 1\n";
 }
 
+void GameRun::AppendDemoFile(const fs::path& file) { demo_ += Slurp(file); }
+
 void GameRun::Screenshot(int64_t u, const std::string& file) {
     shots_.push_back(std::to_string(u) + ":" + (dir_ / file).string());
 }
