@@ -90,13 +90,14 @@ void BM_FindTurnPath(benchmark::State& state, int which) {
                         Piece* p = b->At(c1, r1);
                         Piece* q = b->At(c2, r2);
                         if (p == q || !p->IsAnimal() || p->kind != q->kind) continue;
-                        if (b->BuildTrail(c1, r1, c2, r2) && b->trail.size() > longest) {
-                            longest = b->trail.size();
+                        if (b->BuildTrail(c1, r1, c2, r2) && b->Trail().size() > longest) {
+                            longest = b->Trail().size();
                             fc = c1, fr = r1, tc = c2, tr = r2;
                         }
                     }
     }
-    for (auto _ : state) benchmark::DoNotOptimize(b->FindTurnPath(fc, fr, tc, tr));
+    TrailFinder finder;
+    for (auto _ : state) benchmark::DoNotOptimize(finder.FindTurnPath(GridView(b->grid), true, fc, fr, tc, tr));
 }
 BENCHMARK_CAPTURE(BM_FindTurnPath, empty, 0);
 BENCHMARK_CAPTURE(BM_FindTurnPath, level, 1);
@@ -198,8 +199,8 @@ void BM_Simulate(benchmark::State& state) {
                 int c = Random(9), r = Random(9);
                 b->MouseMove(CellX(c) + 25, CellY(r) + 25);
                 b->MouseDown(CellX(c) + 25, CellY(r) + 25, 1);
-            } else if (next < b->solveOrder.size()) {
-                auto [p, q] = b->solveOrder[next++];
+            } else if (next < b->SolveOrder().size()) {
+                auto [p, q] = b->SolveOrder()[next++];
                 b->MouseMove(CellX(p.first) + 25, CellY(p.second) + 25);
                 b->MouseDown(CellX(p.first) + 25, CellY(p.second) + 25, 1);
                 b->MouseMove(CellX(q.first) + 25, CellY(q.second) + 25);

@@ -69,9 +69,7 @@ void MakeBusy(OrrinApp& app, Board& b) {
         for (auto& p : column) p->offsetY = 0;
     for (int c = 0; c < 9; ++c) b.At(c, 4)->kind = Kind::Empty;
     b.selected = b.At(0, 3);
-    b.trail.clear();
-    for (int c = 0; c < 9; ++c) b.trail.emplace_back(c, 4);
-    b.trail.emplace_back(8, 3);
+    b.BuildTrail(0, 3, 8, 3); // along the emptied row
     b.lastMouseX = CellX(8) + 20;
     b.lastMouseY = CellY(3) + 20;
 

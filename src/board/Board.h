@@ -1,7 +1,7 @@
 #pragma once
-// The board widget: the rules and state of one game. Its code is split by topic:
-//   BoardSetup.cpp     construction, level generation, MakeSolvable, counting helpers
-//   BoardPath.cpp      clear-path search, trail search, hints
+// The board widget: the rules and state of one level of play. Its code is split by topic:
+//   BoardSetup.cpp     construction, the start of a level, counting helpers
+//   BoardPath.cpp      the pointer's trail, moves left, hints
 //   BoardPairing.cpp   pairs, points, combos, the walk, the flights
 //   BoardFalling.cpp   gravity, falling, no moves and the abandon sequence
 //   BoardPuzzle.cpp    Puzzle rows and swaps
@@ -9,7 +9,9 @@
 //   BoardInput.cpp     mouse input
 //   BoardUpdate.cpp    the per-tick state machine and level end
 //   BoardEffects.cpp   fish, bubbles, floating texts, sparkles
-//   BoardSave.cpp      saved games
+//   BoardSave.cpp      saved games: one list of the saved fields, both ways
+// Beside it: LevelGenerator lays new levels out, TrailFinder searches paths on a grid, GameSession
+// holds the game's progress across levels, BoardHost is the application as the board sees it.
 #include <array>
 #include <memory>
 #include <string>
@@ -21,8 +23,11 @@
 #include "board/BoardTypes.h"
 #include "board/Effects.h"
 #include "board/GameSession.h"
+#include "board/Grid.h"
+#include "board/LevelGenerator.h"
 #include "board/MersenneRandom.h"
 #include "board/Piece.h"
+#include "board/TrailFinder.h"
 #include "framework/ButtonListener.h"
 #include "framework/Widget.h"
 
@@ -32,10 +37,6 @@ struct SavedGame;
 
 class Board : public Widget, public ButtonListener {
 public:
-    using Grid = std::array<std::array<std::unique_ptr<Piece>, kGridSize>, kGridSize>; // [col][row]
-    using Cell = std::pair<int, int>;
-    static constexpr int kWaypoints = 50;
-
     // Makes the board and starts its first level of the session's game (or restores the saved one
     // when loadPending).
     Board(BoardHost* host, GameSession& session, bool loadPending);
@@ -62,12 +63,16 @@ public:
     void ShowCombo(int n, int t);
     void ClearHints();
     void ClearSelection();
-    bool MakeSolvable();
+    // Makes the current grid solvable (see LevelGenerator); false when it cannot be.
+    bool MakeSolvable() { return generator.MakeSolvable(gravity); }
+    // The pairs that clear the level as generated, in order.
+    const LevelGenerator::SolveOrder& SolveOrder() const { return generator.Solution(); }
 
     // Paths
-    bool HasClearPath(const Piece* a, const Piece* b) const;
-    bool FindTurnPath(int fromCol, int fromRow, int toCol, int toRow);
+    bool HasClearPath(const Piece* a, const Piece* b) const { return TrailFinder::HasClearPath(GridView(grid), a, b); }
+    // The trail from one cell to another, the path a pair will walk; false when there is none.
     bool BuildTrail(int fromCol, int fromRow, int toCol, int toRow);
+    const std::vector<TrailSegment>& Trail() const { return trails.Trail(); }
     void ResetPathState();
     bool HasPartner(const Piece* p, int col, int row) const;
     bool AnyMoveLeft();
@@ -114,8 +119,9 @@ public:
     BoardDrawer* drawer = nullptr; // paints the board; nothing is drawn without one
     // grid
     Grid grid;
-    std::array<std::unique_ptr<Piece>, kGridSize> nextRow;
-    std::array<std::array<Piece, kGridSize>, kGridSize> scratch; // level generation only
+    GridRow nextRow;
+    LevelGenerator generator{grid, nextRow};
+    TrailFinder trails;
     // input
     Piece* selected = nullptr;
     std::vector<Piece*> selection;
@@ -178,18 +184,8 @@ public:
     std::vector<Bubble> bubbles;
     std::vector<FloatText> floatTexts;
     std::vector<Sparkle> sparkles;
-    // path search
-    std::vector<TrailSegment> trail;
-    std::array<Cell, kWaypoints + 1> waypoints{}; // one more than the search fills: the target
-    std::array<std::array<int, kGridSize>, kGridSize> costGrid{};
-    int pathLast = -1;
-    int bestCost = 100000;
     // random
     MersenneRandom random;
-
-    // The pairs MakeSolvable removed, as (origCol, origRow) cells, in order: a witness that the
-    // level can be cleared.
-    std::vector<std::pair<Cell, Cell>> solveOrder;
 
 private:
     struct TickFlags {
@@ -198,21 +194,7 @@ private:
         bool landed = false;
     };
 
-    // setup
-    void PlaceObstacles(int blocks, int crates);
-    bool ObstacleCheckPasses();
-    void CopyGridToScratch();
-    bool ScratchPairOff(int col, int row);
-    void ScratchCloseHole(int col, int row);
-    void FillWithAnimals(int kinds);
-    void FillStampede();
     // paths
-    bool ScratchHasClearPath(int fromCol, int fromRow, int toCol, int toRow) const;
-    // Every cell a clear path from (col, row) reaches on the scratch grid.
-    void ScratchReach(int col, int row, bool reach[kGridSize][kGridSize]) const;
-    bool Blocks(int col, int row) const;
-    int LeastTrailCost(int fromCol, int fromRow, int toCol, int toRow) const;
-    bool SegmentSearch(int x, int y, int depth, int cost, int toCol, int toRow, std::array<Cell, kWaypoints>& work);
     bool PuzzleSwapMakesLine(int col, int row, int ncol, int nrow);
     // pairs and flights
     void WalkStep(Piece* p);
@@ -252,6 +234,9 @@ private:
     void UpdateBubbles();
     void UpdateFloatTexts();
     void UpdateSparkles();
+    // Every field of the saved game with the live field it holds (BoardSave.cpp).
+    template <class Self, class Saved, class Visit>
+    static void SavedFields(Self& board, Saved& saved, Visit visit);
     // Drops every reference to a piece that is about to be freed.
     void Forget(const Piece* p);
     bool Every(int n) const { return n > 0 && updateCount % n == 0; }

@@ -26,7 +26,7 @@ int Board::WaterStep() const { return std::max(34 - effectiveLevel / 6, kMinWate
 void Board::MakePair(Piece* first, Piece* second) {
     selection.push_back(first);
     selection.push_back(second);
-    first->path.insert(first->path.end(), trail.begin(), trail.end());
+    first->path.insert(first->path.end(), Trail().begin(), Trail().end());
     second->path.assign(first->path.rbegin(), first->path.rend());
     first->partner = second;
     second->partner = first;

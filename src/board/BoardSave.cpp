@@ -47,167 +47,104 @@ bool WriteFileAtomically(const std::string& path, const std::string& bytes) {
 
 } // namespace
 
+// The saved game's fields and the live fields they hold, in the file's order: one list for both
+// directions. visit(live, saved) is called for every pair.
+template <class Self, class Saved, class Visit>
+void Board::SavedFields(Self& b, Saved& g, Visit visit) {
+    visit(b.gravity, g.gravity);
+    visit(b.session.gameType, g.gameType);
+    visit(b.waterY, g.waterY);
+    visit(b.state, g.state);
+    visit(b.updateCount, g.tickCounter);
+    visit(b.lastThunderTick, g.lastThunderTick);
+    visit(b.lastClickTick, g.lastClickTick);
+    visit(b.levelStartTime, g.levelStartTime);
+    visit(b.lastActivityTick, g.lastActivityTick);
+    visit(b.showGetReady, g.showGetReady);
+    visit(b.lightningFlash, g.lightningFlash);
+    visit(b.warningFlash, g.warningFlash);
+    visit(b.comboFlash, g.comboFlash);
+    visit(b.arkX, g.arkX);
+    visit(b.arkY, g.arkY);
+    visit(b.fadeAlpha, g.fadeAlpha);
+    visit(b.waterStartY, g.waterStartY);
+    visit(b.frame4, g.frame4);
+    visit(b.frame8, g.frame8);
+    visit(b.arkLineY, g.arkLineY);
+    visit(b.frame12, g.frame12);
+    visit(b.levelBonus, g.levelBonus);
+    visit(b.lastKind, g.lastKind);
+    visit(b.comboCount, g.comboCount);
+    visit(b.combosThisLevel, g.combosThisLevel);
+    visit(b.bestCombo, g.bestCombo);
+    visit(b.tipIndex, g.tipIndex);
+    visit(b.tipTimer, g.tipTimer);
+    visit(b.comboShown, g.comboShown);
+    visit(b.comboShowTimer, g.comboShowTimer);
+    visit(b.glowPhase, g.glowPhase);
+    visit(b.glowDir, g.glowDir);
+    visit(b.hintPulse, g.hintPulse);
+    visit(b.hintDir, g.hintDir);
+    visit(b.noMovesFade, g.noMovesFade);
+    visit(b.abandonScan, g.abandonScan);
+    visit(b.abandonCount, g.abandonCount);
+    visit(b.orrinFrame, g.orrinFrame);
+    visit(b.orrinAboard, g.orrinAboard);
+    visit(b.orrinAnim, g.orrinAnim);
+    visit(b.rampFrame, g.rampFrame);
+    visit(b.stampedeKinds, g.stampedeKinds);
+    visit(b.stampedeRows, g.stampedeRows);
+    visit(b.session.bonusRound, g.bonusRound);
+    visit(b.sinkStarted, g.sinkStarted);
+    visit(b.noMovesShown, g.noMovesShown);
+    visit(b.session.level, g.level);
+    visit(b.session.difficulty, g.difficulty);
+    visit(b.effectiveLevel, g.effectiveLevel);
+    for (int k = 0; k < SavedGame::kPieces; ++k) {
+        auto& p = *b.grid[size_t(k / 9)][size_t(k % 9)];
+        auto& s = g.pieces[size_t(k)];
+        visit(p.inSwap, s.inSwap);
+        visit(p.hinted, s.hinted);
+        visit(p.col, s.col);
+        visit(p.alpha, s.alpha);
+        visit(p.dropping, s.dropping);
+        visit(p.kind, s.kind);
+        visit(p.targeted, s.targeted);
+        visit(p.origCol, s.origCol);
+        visit(p.origRow, s.origRow);
+        visit(p.matched, s.matched);
+        visit(p.row, s.row);
+        visit(p.flySize, s.flySize);
+        visit(p.fallSpeed, s.fallSpeed);
+        visit(p.pathStep, s.pathStep);
+        visit(p.x, s.x);
+        visit(p.offsetX, s.offsetX);
+        visit(p.y, s.y);
+        visit(p.offsetY, s.offsetY);
+        visit(p.flyTicks, s.flyTicks);
+    }
+    visit(b.session.score, g.score);
+    visit(b.session.shownScore, g.shownScore);
+}
+
 SavedGame Board::Capture() const {
     SavedGame g;
     g.randomState = random.Serialize();
-    g.gravity = gravity;
-    g.gameType = session.gameType;
-    g.waterY = waterY;
-    g.state = state;
-    g.tickCounter = updateCount;
-    g.lastThunderTick = lastThunderTick;
-    g.lastClickTick = lastClickTick;
-    g.levelStartTime = levelStartTime;
-    g.lastActivityTick = lastActivityTick;
-    g.showGetReady = showGetReady;
-    g.lightningFlash = lightningFlash;
-    g.warningFlash = warningFlash;
-    g.comboFlash = comboFlash;
-    g.arkX = arkX;
-    g.arkY = arkY;
-    g.fadeAlpha = fadeAlpha;
-    g.waterStartY = waterStartY;
-    g.frame4 = frame4;
-    g.frame8 = frame8;
-    g.arkLineY = arkLineY;
-    g.frame12 = frame12;
-    g.levelBonus = levelBonus;
-    g.lastKind = lastKind;
-    g.comboCount = comboCount;
-    g.combosThisLevel = combosThisLevel;
-    g.bestCombo = bestCombo;
-    g.tipIndex = tipIndex;
-    g.tipTimer = tipTimer;
-    g.comboShown = comboShown;
-    g.comboShowTimer = comboShowTimer;
-    g.glowPhase = glowPhase;
-    g.glowDir = glowDir;
-    g.hintPulse = hintPulse;
-    g.hintDir = hintDir;
-    g.noMovesFade = noMovesFade;
-    g.abandonScan = abandonScan;
-    g.abandonCount = abandonCount;
-    g.orrinFrame = orrinFrame;
-    g.orrinAboard = orrinAboard;
-    g.orrinAnim = orrinAnim;
-    g.rampFrame = rampFrame;
-    g.stampedeKinds = stampedeKinds;
-    g.stampedeRows = stampedeRows;
-    g.bonusRound = session.bonusRound;
-    g.sinkStarted = sinkStarted;
-    g.noMovesShown = noMovesShown;
-    g.level = session.level;
-    g.difficulty = session.difficulty;
-    g.effectiveLevel = effectiveLevel;
-    for (int k = 0; k < SavedGame::kPieces; ++k) {
-        const Piece& p = *grid[size_t(k / 9)][size_t(k % 9)];
-        SavedPiece& s = g.pieces[size_t(k)];
-        s.inSwap = p.inSwap;
-        s.hinted = p.hinted;
-        s.col = p.col;
-        s.alpha = p.alpha;
-        s.dropping = p.dropping;
-        // Animals on their way out are dropped from the save.
-        s.kind = p.IsLeaving() ? Kind::Empty : p.kind;
-        s.targeted = p.targeted;
-        s.origCol = p.origCol;
-        s.origRow = p.origRow;
-        s.matched = p.matched;
-        s.row = p.row;
-        s.flySize = p.flySize;
-        s.fallSpeed = p.fallSpeed;
-        s.pathStep = p.pathStep;
-        s.x = p.x;
-        s.offsetX = p.offsetX;
-        s.y = p.y;
-        s.offsetY = p.offsetY;
-        s.flyTicks = p.flyTicks;
-    }
-    g.score = session.score;
-    g.shownScore = session.shownScore;
+    SavedFields(*this, g, [](const auto& live, auto& saved) { saved = live; });
+    // Animals on their way out are dropped from the save.
+    for (int k = 0; k < SavedGame::kPieces; ++k)
+        if (grid[size_t(k / 9)][size_t(k % 9)]->IsLeaving()) g.pieces[size_t(k)].kind = Kind::Empty;
     return g;
 }
 
 void Board::Restore(const SavedGame& g) {
     CreateEmptyGrid();
     random.Deserialize(g.randomState);
-    gravity = g.gravity;
-    session.gameType = g.gameType;
-    waterY = g.waterY;
-    state = g.state;
-    updateCount = g.tickCounter;
-    lastThunderTick = g.lastThunderTick;
-    lastClickTick = g.lastClickTick;
-    levelStartTime = g.levelStartTime;
-    lastActivityTick = g.lastActivityTick;
-    showGetReady = g.showGetReady;
-    lightningFlash = g.lightningFlash;
-    warningFlash = g.warningFlash;
-    comboFlash = g.comboFlash;
-    arkX = g.arkX;
-    arkY = g.arkY;
-    fadeAlpha = g.fadeAlpha;
-    waterStartY = g.waterStartY;
-    frame4 = g.frame4;
-    frame8 = g.frame8;
-    arkLineY = g.arkLineY;
-    frame12 = g.frame12;
-    levelBonus = g.levelBonus;
-    lastKind = g.lastKind;
-    comboCount = g.comboCount;
-    combosThisLevel = g.combosThisLevel;
-    bestCombo = g.bestCombo;
-    tipIndex = g.tipIndex;
-    tipTimer = g.tipTimer;
-    comboShown = g.comboShown;
-    comboShowTimer = g.comboShowTimer;
-    glowPhase = g.glowPhase;
-    glowDir = g.glowDir;
-    hintPulse = g.hintPulse;
-    hintDir = g.hintDir;
-    noMovesFade = g.noMovesFade;
-    abandonScan = g.abandonScan;
-    abandonCount = g.abandonCount;
-    orrinFrame = g.orrinFrame;
-    orrinAboard = g.orrinAboard;
-    orrinAnim = g.orrinAnim;
-    rampFrame = g.rampFrame;
-    stampedeKinds = g.stampedeKinds;
-    stampedeRows = g.stampedeRows;
-    session.bonusRound = g.bonusRound;
+    SavedFields(*this, g, [](auto& live, const auto& saved) { live = saved; });
     // The file does not carry the type to return to; bonus rounds only ever interrupt Action games.
     if (g.bonusRound) session.savedGameType = GameType::Action;
-    sinkStarted = g.sinkStarted;
-    noMovesShown = g.noMovesShown;
-    session.level = g.level;
-    session.difficulty = g.difficulty;
-    effectiveLevel = g.effectiveLevel;
-    for (int k = 0; k < SavedGame::kPieces; ++k) {
-        Piece& p = *grid[size_t(k / 9)][size_t(k % 9)];
-        const SavedPiece& s = g.pieces[size_t(k)];
-        p.inSwap = s.inSwap;
-        p.hinted = s.hinted;
-        p.col = s.col;
-        p.alpha = s.alpha;
-        p.dropping = s.dropping;
-        p.kind = s.kind;
-        p.targeted = s.targeted;
-        p.origCol = s.origCol;
-        p.origRow = s.origRow;
-        p.matched = s.matched;
-        p.row = s.row;
-        p.flySize = s.flySize;
-        p.fallSpeed = s.fallSpeed;
-        p.pathStep = s.pathStep;
-        p.x = s.x;
-        p.offsetX = s.offsetX;
-        p.y = s.y;
-        p.offsetY = s.offsetY;
-        p.flyTicks = s.flyTicks;
-        p.walking = p.rescued = p.leader = p.abandoned = false;
-    }
-    session.score = g.score;
-    session.shownScore = g.shownScore;
+    for (auto& column : grid)
+        for (auto& p : column) p->walking = p->rescued = p->leader = p->abandoned = false;
 }
 
 bool Board::SaveGame(int slot) {

@@ -77,7 +77,7 @@ void BoardRenderer::DrawArrowhead(Graphics& g, const TrailSegment& last, const T
 void BoardRenderer::DrawTrailPass(const Board& b, Graphics& g, bool underPass) const {
     if (app_.session.gameType == GameType::Puzzle || app_.session.gameType == GameType::Stampede) return;
     if (b.selection.empty()) {
-        const auto& trail = b.trail;
+        const auto& trail = b.Trail();
         if (trail.size() < 2) return;
         DrawArrowhead(g, trail.back(), trail[trail.size() - 2]);
         if (underPass && trail.size() > 2 && b.selected) DrawTrailBody(g, trail, 1, trail.size() - 1, b.selected->kind);

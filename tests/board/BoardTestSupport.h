@@ -56,10 +56,13 @@ public:
 
 // A board of the given type, difficulty and level (the level it starts is `level`).
 std::unique_ptr<Board> MakeBoard(ScratchHost& host, int type, int difficulty = 0, int level = 1);
+// A grid of a picture alone, its pieces at rest, for the searches that need no board.
+Grid GridOf(const std::vector<std::string>& picture);
 // Lays a picture on the board: pieces at rest in their cells, the water at its start, state Playing.
 void SetGrid(Board& board, const std::vector<std::string>& picture);
 // The board's grid as a picture.
 std::vector<std::string> Picture(const Board& board);
+std::vector<std::string> Picture(const Grid& grid);
 // Advances the board n ticks, with 10 ms of the host's clock per tick.
 void RunTicks(Board& board, ScratchHost& host, int n);
 // Mouse helpers in cell terms: the centre of a cell.

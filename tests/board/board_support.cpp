@@ -61,6 +61,19 @@ std::unique_ptr<Board> MakeBoard(ScratchHost& host, int type, int difficulty, in
     return board;
 }
 
+Grid GridOf(const std::vector<std::string>& picture) {
+    Grid grid;
+    for (int c = 0; c < kGridSize; ++c)
+        for (int r = 0; r < kGridSize; ++r) {
+            auto p = std::make_unique<Piece>(c, r);
+            p->kind = KindOf(r < int(picture.size()) && c < int(picture[size_t(r)].size()) ? picture[size_t(r)][size_t(c)] : '.');
+            p->offsetY = 0;
+            p->fallSpeed = 1;
+            grid[size_t(c)][size_t(r)] = std::move(p);
+        }
+    return grid;
+}
+
 void SetGrid(Board& board, const std::vector<std::string>& picture) {
     board.CreateEmptyGrid();
     for (int r = 0; r < kGridSize; ++r)
@@ -88,6 +101,13 @@ void RunTicks(Board& board, ScratchHost& host, int n) {
         host.ms += 10;
         board.Update();
     }
+}
+
+std::vector<std::string> Picture(const Grid& grid) {
+    std::vector<std::string> rows(9, std::string(9, '.'));
+    for (int r = 0; r < kGridSize; ++r)
+        for (int c = 0; c < kGridSize; ++c) rows[size_t(r)][size_t(c)] = CharOf(grid[size_t(c)][size_t(r)]->kind);
+    return rows;
 }
 
 int PX(int col) { return CellX(col) + 25; }

@@ -73,11 +73,11 @@ TEST_F(InputTest, HoveringAReachablePartnerShowsTheTrail) {
     board->MouseUp(PX(0), PY(0));
     board->MouseMove(PX(8), PY(0));
     EXPECT_TRUE(board->At(8, 0)->targeted);
-    EXPECT_EQ(board->trail.size(), 9u);
+    EXPECT_EQ(board->Trail().size(), 9u);
     board->MouseMove(PX(8) + 10, PY(0) + 10); // same cell: the trail stays
-    EXPECT_EQ(board->trail.size(), 9u);
+    EXPECT_EQ(board->Trail().size(), 9u);
     board->MouseMove(PX(7), PY(0));
-    EXPECT_TRUE(board->trail.empty());
+    EXPECT_TRUE(board->Trail().empty());
     board->MouseMove(PX(8), PY(0));
     board->MouseDown(PX(8), PY(0), 1);
     EXPECT_TRUE(board->At(0, 0)->walking);

@@ -1,4 +1,4 @@
-// The clear-path rule, the trail search and hints.
+// The clear-path rule and the trail search on bare grids, and the board's moves left and hints.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -15,6 +15,12 @@ std::vector<std::pair<int, int>> Cells(const std::vector<TrailSegment>& trail) {
     return cells;
 }
 
+const Piece* At(const Grid& grid, int col, int row) { return grid[size_t(col)][size_t(row)].get(); }
+
+bool ClearPath(const Grid& grid, int c1, int r1, int c2, int r2) {
+    return TrailFinder::HasClearPath(GridView(grid), At(grid, c1, r1), At(grid, c2, r2));
+}
+
 class PathTest : public testing::Test {
 protected:
     void SetUp() override {
@@ -25,16 +31,16 @@ protected:
     std::unique_ptr<Board> board;
 };
 
-TEST_F(PathTest, NeighboursAreAlwaysConnectedEvenOnAFullBoard) {
-    SetGrid(*board, {"abcdefghi", "bcdefghia", "cdefghiab", "defghiabc", "efghiabcd",
-                     "fghiabcde", "ghiabcdef", "hiabcdefg", "iaabcdefg"});
-    EXPECT_TRUE(board->HasClearPath(board->At(1, 8), board->At(2, 8)));
-    EXPECT_TRUE(board->HasClearPath(board->At(2, 8), board->At(1, 8)));
-    EXPECT_FALSE(board->HasClearPath(board->At(0, 0), board->At(8, 1)));
+TEST(ClearPath, NeighboursAreAlwaysConnectedEvenOnAFullBoard) {
+    const Grid grid = GridOf({"abcdefghi", "bcdefghia", "cdefghiab", "defghiabc", "efghiabcd",
+                              "fghiabcde", "ghiabcdef", "hiabcdefg", "iaabcdefg"});
+    EXPECT_TRUE(ClearPath(grid, 1, 8, 2, 8));
+    EXPECT_TRUE(ClearPath(grid, 2, 8, 1, 8));
+    EXPECT_FALSE(ClearPath(grid, 0, 0, 8, 1));
 }
 
-TEST_F(PathTest, AnEnclosedAnimalReachesOnlyItsNeighbours) {
-    SetGrid(*board, {
+TEST(ClearPath, AnEnclosedAnimalReachesOnlyItsNeighbours) {
+    const Grid grid = GridOf({
                         ".........",
                         "...#.....",
                         "..#ab.a..",
@@ -45,28 +51,28 @@ TEST_F(PathTest, AnEnclosedAnimalReachesOnlyItsNeighbours) {
                         ".........",
                         "a........",
                     });
-    Piece* enclosed = board->At(3, 2);
-    EXPECT_FALSE(board->HasClearPath(enclosed, board->At(6, 2)));
-    EXPECT_FALSE(board->HasClearPath(board->At(0, 8), enclosed));
-    EXPECT_TRUE(board->HasClearPath(board->At(0, 8), board->At(6, 2)));
-    EXPECT_TRUE(board->HasClearPath(enclosed, board->At(4, 2))); // a direct neighbour
+    EXPECT_FALSE(ClearPath(grid, 3, 2, 6, 2));
+    EXPECT_FALSE(ClearPath(grid, 0, 8, 3, 2));
+    EXPECT_TRUE(ClearPath(grid, 0, 8, 6, 2));
+    EXPECT_TRUE(ClearPath(grid, 3, 2, 4, 2)); // a direct neighbour
 }
 
-TEST_F(PathTest, TrailGoesAlongRowZeroThenDown) {
-    SetGrid(*board, {"a........", ".........", ".........", ".........", ".........",
-                     ".........", ".........", ".........", "........a"});
-    ASSERT_TRUE(board->BuildTrail(0, 0, 8, 8));
+TEST(Trail, GoesAlongRowZeroThenDown) {
+    const Grid grid = GridOf({"a........", ".........", ".........", ".........", ".........",
+                              ".........", ".........", ".........", "........a"});
+    TrailFinder finder;
+    ASSERT_TRUE(finder.BuildTrail(GridView(grid), true, 0, 0, 8, 8));
     std::vector<std::pair<int, int>> expected;
     for (int c = 0; c <= 8; ++c) expected.emplace_back(c, 0);
     for (int r = 1; r <= 8; ++r) expected.emplace_back(8, r);
-    EXPECT_EQ(Cells(board->trail), expected);
-    EXPECT_EQ(board->bestCost, 18);
-    EXPECT_EQ(board->pathLast, 1);
+    EXPECT_EQ(Cells(finder.Trail()), expected);
+    EXPECT_EQ(finder.BestCost(), 18);
+    EXPECT_EQ(finder.PathLast(), 1);
 }
 
-TEST_F(PathTest, FewestTurnsWinAmongRoutesOfEqualLength) {
+TEST(Trail, FewestTurnsWinAmongRoutesOfEqualLength) {
     // Going round the wall: two routes of equal length, one with two turns more.
-    SetGrid(*board, {
+    Grid grid = GridOf({
                         ".........",
                         "a.#....a.",
                         "..#......",
@@ -77,23 +83,24 @@ TEST_F(PathTest, FewestTurnsWinAmongRoutesOfEqualLength) {
                         ".........",
                         ".........",
                     });
-    ASSERT_TRUE(board->BuildTrail(0, 1, 7, 1));
-    auto cells = Cells(board->trail);
+    TrailFinder finder;
+    ASSERT_TRUE(finder.BuildTrail(GridView(grid), true, 0, 1, 7, 1));
+    auto cells = Cells(finder.Trail());
     ASSERT_FALSE(cells.empty());
     EXPECT_EQ(cells.front(), std::make_pair(0, 1));
     EXPECT_EQ(cells.back(), std::make_pair(7, 1));
     // Up to row 0, along it, down: 3 segments, cost 1+1 + 7+1 + 1+1.
-    EXPECT_EQ(board->bestCost, 12);
+    EXPECT_EQ(finder.BestCost(), 12);
     EXPECT_EQ(cells[1], std::make_pair(0, 0));
     // A straight line beats every route with a turn.
-    SetGrid(*board, {"a.......a"});
-    ASSERT_TRUE(board->BuildTrail(0, 0, 8, 0));
-    EXPECT_EQ(board->pathLast, 0);
-    EXPECT_EQ(board->trail.size(), 9u);
+    grid = GridOf({"a.......a"});
+    ASSERT_TRUE(finder.BuildTrail(GridView(grid), true, 0, 0, 8, 0));
+    EXPECT_EQ(finder.PathLast(), 0);
+    EXPECT_EQ(finder.Trail().size(), 9u);
 }
 
-TEST_F(PathTest, AWalkingAnimalBlocksTheTrailButNotThePath) {
-    SetGrid(*board, {
+TEST(Trail, AWalkingAnimalBlocksTheTrailButNotThePath) {
+    Grid grid = GridOf({
                         "#########",
                         "#a.b.a..#",
                         "#########",
@@ -104,13 +111,24 @@ TEST_F(PathTest, AWalkingAnimalBlocksTheTrailButNotThePath) {
                         ".........",
                         ".........",
                     });
-    board->At(3, 1)->walking = true;
-    EXPECT_TRUE(board->HasClearPath(board->At(1, 1), board->At(5, 1)));
-    EXPECT_FALSE(board->BuildTrail(1, 1, 5, 1));
-    EXPECT_TRUE(board->trail.empty());
+    grid[3][1]->walking = true;
+    EXPECT_TRUE(ClearPath(grid, 1, 1, 5, 1));
+    TrailFinder finder;
+    EXPECT_FALSE(finder.BuildTrail(GridView(grid), true, 1, 1, 5, 1));
+    EXPECT_TRUE(finder.Trail().empty());
+    EXPECT_EQ(finder.BestCost(), 100000);
     // Outside Playing nothing blocks (the search is only run while playing).
+    EXPECT_TRUE(finder.FindTurnPath(GridView(grid), false, 1, 1, 5, 1));
+}
+
+TEST_F(PathTest, TheBoardsTrailIsSearchedOnlyWhilePlayingAndUntargetsTheLastPartner) {
+    SetGrid(*board, {"a#......a", "##......."});
+    board->At(8, 0)->targeted = true;
+    EXPECT_FALSE(board->BuildTrail(0, 0, 8, 0));
+    EXPECT_FALSE(board->At(8, 0)->targeted);
     board->state = BoardState::Intro;
-    EXPECT_TRUE(board->FindTurnPath(1, 1, 5, 1));
+    EXPECT_TRUE(board->BuildTrail(0, 0, 8, 0));
+    EXPECT_EQ(board->Trail().size(), 9u);
 }
 
 TEST_F(PathTest, NoMoveLeftWhenEveryKindIsWalledOff) {
@@ -178,7 +196,7 @@ struct PlainSearch {
     }
 };
 
-TEST_F(PathTest, TheBoundedSearchFindsExactlyTheRouteOfThePlainOne) {
+TEST(Trail, TheBoundedSearchFindsExactlyTheRouteOfThePlainOne) {
     ProcessRandom::Seed(99);
     for (int round = 0; round < 300; ++round) {
         const int density = round % 6; // from an empty board to a crowded one
@@ -190,7 +208,7 @@ TEST_F(PathTest, TheBoundedSearchFindsExactlyTheRouteOfThePlainOne) {
         if (fc == tc && fr == tr) continue;
         picture[size_t(fr)][size_t(fc)] = 'a';
         picture[size_t(tr)][size_t(tc)] = 'a';
-        SetGrid(*board, picture);
+        const Grid grid = GridOf(picture);
         PlainSearch plain;
         for (int c = 0; c < 9; ++c)
             for (int r = 0; r < 9; ++r) {
@@ -201,12 +219,13 @@ TEST_F(PathTest, TheBoundedSearchFindsExactlyTheRouteOfThePlainOne) {
         plain.tr = tr;
         plain.Search(fc, fr, 0, 0);
         SCOPED_TRACE(testing::Message() << "round " << round);
-        bool found = board->FindTurnPath(fc, fr, tc, tr);
+        TrailFinder finder;
+        bool found = finder.FindTurnPath(GridView(grid), true, fc, fr, tc, tr);
         ASSERT_EQ(found, plain.last >= 0);
-        ASSERT_EQ(board->pathLast, plain.last);
+        ASSERT_EQ(finder.PathLast(), plain.last);
         if (!found) continue;
-        ASSERT_EQ(board->bestCost, plain.best);
-        for (int i = 0; i < plain.last; ++i) ASSERT_EQ(board->waypoints[size_t(i)], plain.kept[size_t(i)]) << i;
+        ASSERT_EQ(finder.BestCost(), plain.best);
+        for (int i = 0; i < plain.last; ++i) ASSERT_EQ(finder.Waypoints()[size_t(i)], plain.kept[size_t(i)]) << i;
     }
 }
 

@@ -185,7 +185,7 @@ void ExpectSolvableInOrder(const Board& b) {
         }
         return false;
     };
-    for (auto [first, second] : b.solveOrder) {
+    for (auto [first, second] : b.SolveOrder()) {
         int p = find(first), q = find(second);
         ASSERT_GE(p, 0);
         ASSERT_GE(q, 0);
@@ -221,7 +221,7 @@ TEST(MakeSolvable, EveryActionAndStrategyLevelCanBeCleared) {
                     ProcessRandom::Seed(seed * 7919u + uint32_t(level));
                     ScratchHost host;
                     auto b = MakeBoard(host, type, difficulty, level);
-                    ASSERT_FALSE(b->solveOrder.empty());
+                    ASSERT_FALSE(b->SolveOrder().empty());
                     ExpectSolvableInOrder(*b);
                     if (HasFatalFailure()) return;
                 }
@@ -230,26 +230,42 @@ TEST(MakeSolvable, EveryActionAndStrategyLevelCanBeCleared) {
 
 TEST(MakeSolvable, ALoneKindThatCannotMeetMakesTheLevelGenerateAgain) {
     // Two pigs walled apart by blocks and nothing else to swap with: no repair is possible.
-    ScratchHost host;
     ProcessRandom::Seed(3);
-    auto b = MakeBoard(host, GameType::Action);
-    SetGrid(*b, {
-                    "a#.......",
-                    "##.......",
-                    ".........",
-                    ".........",
-                    ".........",
-                    ".........",
-                    ".......##",
-                    ".......#a",
-                    ".........",
-                });
-    for (int c = 0; c < 9; ++c)
-        for (int r = 0; r < 9; ++r)
-            if (b->At(c, r)->kind == Kind::Empty) b->At(c, r)->kind = Kind::Block;
-    b->At(8, 8)->kind = Kind::Block;
-    b->At(8, 7)->kind = 0;
-    EXPECT_FALSE(b->MakeSolvable());
+    std::vector<std::string> picture(9, "#########");
+    picture[0] = "a########";
+    picture[7] = "########a";
+    Grid grid = GridOf(picture);
+    GridRow waiting;
+    LevelGenerator generator(grid, waiting);
+    EXPECT_FALSE(generator.MakeSolvable(false));
+    EXPECT_EQ(ProcessRandom::State(), 3u) << "no swap was tried";
+}
+
+TEST(MakeSolvable, PairsOffInScanOrderAndWithGravityClosesTheUpperHoleFirst) {
+    // Column 0 holds a, b, b, a from the top: the b's pair first. With gravity the upper a falls
+    // onto the lower one and pairs from its new cell; without it the lower a finds the upper one
+    // through the emptied cells. Closing the lower hole first would leave a gap between them.
+    const std::vector<std::string> picture = {"a########", "b########", "b########", "a########",
+                                              "#########", "#########", "#########", "#########", "#########"};
+    for (bool gravity : {false, true}) {
+        Grid grid = GridOf(picture);
+        GridRow waiting;
+        LevelGenerator generator(grid, waiting);
+        ASSERT_TRUE(generator.MakeSolvable(gravity));
+        const LevelGenerator::SolveOrder expected = gravity ? LevelGenerator::SolveOrder{{{0, 1}, {0, 2}}, {{0, 0}, {0, 3}}}
+                                                            : LevelGenerator::SolveOrder{{{0, 1}, {0, 2}}, {{0, 3}, {0, 0}}};
+        EXPECT_EQ(generator.Solution(), expected) << "gravity " << gravity;
+        EXPECT_EQ(Picture(grid), picture) << "a solvable grid is left as it was";
+    }
+}
+
+TEST(ObstacleCheck, AtMostOneCellMayBeWalledIn) {
+    Grid grid = GridOf({"..#......", "##......."});
+    GridRow waiting;
+    LevelGenerator generator(grid, waiting);
+    EXPECT_TRUE(generator.ObstacleCheckPasses()) << "(0, 0) and (1, 0) still meet each other";
+    grid = GridOf({".#.#.....", "####....."});
+    EXPECT_FALSE(generator.ObstacleCheckPasses()) << "(0, 0) and (2, 0) are each walled in alone";
 }
 
 } // namespace

@@ -188,7 +188,7 @@ TEST(WholeLevel, AScriptedPlayerClearsAnActionLevelThroughTheMouse) {
     }
     ASSERT_EQ(b->state, BoardState::Playing);
     const int animals = b->CountPlayable();
-    for (auto [first, second] : b->solveOrder) {
+    for (auto [first, second] : b->SolveOrder()) {
         Click(*b, first.first, first.second);
         ASSERT_EQ(b->selected, b->At(first.first, first.second));
         b->MouseMove(PX(second.first), PY(second.second));
