@@ -81,7 +81,7 @@ void BoardRenderer::DrawBoard(const Board& b, Graphics& g) {
     DrawScore(g);
     DrawSparkles(g, b.sparkles);
     DrawFloatTexts(g, b.floatTexts);
-    if (app_.gameType != GameType::Puzzle || app_.bonusRound) DrawLevel(g);
+    if (app_.session.gameType != GameType::Puzzle || app_.session.bonusRound) DrawLevel(g);
     if (b.comboShowTimer > 0) {
         char text[32];
         std::snprintf(text, sizeof text, "Combo X%d", b.comboShown);
@@ -217,7 +217,7 @@ void BoardRenderer::DrawGrid(const Board& b, Graphics& g) const {
                 DrawGridAnimal(b, g, *p, col, row, x, y);
             }
         }
-        if (app_.gameType == GameType::Stampede && b.state == BoardState::Playing) {
+        if (app_.session.gameType == GameType::Stampede && b.state == BoardState::Playing) {
             const Piece* n = b.nextRow[size_t(col)].get();
             if (n && n->IsAnimal()) {
                 Graphics c = g;
@@ -234,7 +234,7 @@ void BoardRenderer::DrawGridAnimal(const Board& b, Graphics& g, const Piece& p, 
     const bool underPointer = ColAt(b.lastMouseX) == col && RowAt(b.lastMouseY) == row;
     if (p.hinted || (p.targeted && b.state == BoardState::Intro))
         sheetRow = 5;
-    else if (!b.selected && app_.gameType != GameType::Stampede && underPointer)
+    else if (!b.selected && app_.session.gameType != GameType::Stampede && underPointer)
         sheetRow = 4;
     else if (&p == b.selected || p.targeted || std::find(b.selection.begin(), b.selection.end(), &p) != b.selection.end())
         sheetRow = 6;
@@ -319,7 +319,7 @@ void BoardRenderer::DrawMovingAnimals(const Board& b, Graphics& g) const {
 // ---------------------------------------------------------------- the heads-up display
 
 void BoardRenderer::DrawScore(Graphics& g) const {
-    std::string text = FormatScore(app_.shownScore);
+    std::string text = FormatScore(app_.session.shownScore);
     g.SetFont(app_.fontScore);
     g.SetColor(Color(255, 255, 255));
     g.DrawString(text, LeftCentre(app_.fontScore->StringWidth(text)), 88);
@@ -341,7 +341,7 @@ void BoardRenderer::DrawSparkles(Graphics& g, const std::vector<Sparkle>& sparkl
 
 void BoardRenderer::DrawFloatTexts(Graphics& g, const std::vector<FloatText>& texts) const {
     Image* star = Img(Img::Star);
-    const bool stars = app_.gameType != GameType::Puzzle && app_.gameType != GameType::Stampede;
+    const bool stars = app_.session.gameType != GameType::Puzzle && app_.session.gameType != GameType::Stampede;
     for (const FloatText& f : texts) {
         const int a = Clamp255(std::min(f.life, 255));
         const int w = app_.fontColorless->StringWidth(f.text);
@@ -373,7 +373,7 @@ void BoardRenderer::DrawFloatTexts(Graphics& g, const std::vector<FloatText>& te
 }
 
 void BoardRenderer::DrawLevel(Graphics& g) const {
-    const std::string digits = std::to_string(std::max(app_.level, 0));
+    const std::string digits = std::to_string(std::max(app_.session.level, 0));
     const int w = 56 + 10 * (int(digits.size()) - 1);
     int x = (CellX(0) - 10 - w) / 2 + w - 10;
     Image* numbers = Img(Img::LevelNumbers);
@@ -424,7 +424,7 @@ void BoardRenderer::DrawMessages(const Board& b, Graphics& g) const {
 
 void BoardRenderer::DrawSpeedBonus(const Board& b, Graphics& g) const {
     if (b.state != BoardState::Flooding && b.state != BoardState::Departing) return;
-    if (!b.BoardCleared() || app_.gameType != GameType::Action) return;
+    if (!b.BoardCleared() || app_.session.gameType != GameType::Action) return;
     ImageFont* font = app_.fontGaramondSmall;
     char bonus[32];
     std::snprintf(bonus, sizeof bonus, "+ %d", b.levelBonus);

@@ -75,7 +75,7 @@ void BoardRenderer::DrawArrowhead(Graphics& g, const TrailSegment& last, const T
 }
 
 void BoardRenderer::DrawTrailPass(const Board& b, Graphics& g, bool underPass) const {
-    if (app_.gameType == GameType::Puzzle || app_.gameType == GameType::Stampede) return;
+    if (app_.session.gameType == GameType::Puzzle || app_.session.gameType == GameType::Stampede) return;
     if (b.selection.empty()) {
         const auto& trail = b.trail;
         if (trail.size() < 2) return;

@@ -16,8 +16,6 @@ std::unique_ptr<DialogButton> MakeButton(OrrinApp* app, int id, const char* labe
     return button;
 }
 
-int SlotOfType(int type) { return type == GameType::Strategy ? 1 : type == GameType::Puzzle ? 2 : 0; }
-
 } // namespace
 
 DifficultyDialog::DifficultyDialog(OrrinApp* application)
@@ -72,8 +70,7 @@ void DifficultyDialog::ButtonDepress(int id) {
         app->CloseDialog(DialogId::Difficulty);
         return;
     }
-    app->difficulty = difficulty;
-    app->DeleteSavedGame(SlotOfType(app->gameType));
+    app->session.ChooseNewGame(app->session.gameType, difficulty, *app);
     app->StartGame(false);
     app->CloseDialog(DialogId::Difficulty);
 }
