@@ -6,7 +6,6 @@
 #include "audio/SoundManager.h"
 #include "board/Board.h"
 #include "board/Samples.h"
-#include "fonts/FontErrorHook.h"
 #include "fonts/ImageFont.h"
 #include "framework/ButtonWidget.h"
 #include "framework/WidgetManager.h"
@@ -60,7 +59,6 @@ OrrinApp::~OrrinApp() {
         delete image;
         image = nullptr;
     }
-    SetFontErrorHook({});
 }
 
 void OrrinApp::DeleteDeferredNow() {
@@ -78,8 +76,6 @@ uint32_t OrrinApp::Milliseconds() const { return const_cast<OrrinApp*>(this)->Ti
 void OrrinApp::Init() {
     KalderApp::Init();
     if (closing) return;
-    // A font descriptor that cannot be read is reported like every other fatal problem.
-    SetFontErrorHook([this](const std::string&, const std::string& text) { ShowFatalError(text); });
 
     // The very first run plays in a window; after that the stored screen mode decides.
     if (!RegistryReadDword("ScreenMode") && !Options().windowed && !windowed) SetWindowed(true);
