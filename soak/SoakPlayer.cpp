@@ -72,7 +72,7 @@ void SoakPlayer::Step() {
     lastGameOver_ = app_.gameOverWidget;
     if (!pending_.empty() || now < nextPlan_) return;
     nextPlan_ = now + 8 + Roll(25);
-    if (now - lastChange_ > kStuckAfter && app_.dialogs.empty()) {
+    if (now - lastChange_ > kStuckAfter && app_.Dialogs().empty()) {
         // Nothing has happened for a long while: leave for the menu.
         lastChange_ = now;
         Click(kCornerQuitX, kCornerQuitY);
@@ -89,7 +89,7 @@ void SoakPlayer::NewGameIntent() {
 }
 
 void SoakPlayer::Plan() {
-    if (!app_.loaded) return;
+    if (!app_.Loaded()) return;
     const int chaos = Roll(1000);
     if (chaos < 25) {
         ++counts_.randomClicks;
@@ -129,8 +129,8 @@ void SoakPlayer::Plan() {
 }
 
 bool SoakPlayer::AnswerDialog() {
-    if (app_.dialogs.empty()) return false;
-    Dialog* d = app_.dialogs.rbegin()->second;
+    if (app_.Dialogs().empty()) return false;
+    Dialog* d = app_.Dialogs().rbegin()->second;
     ++counts_.dialogsAnswered;
     if (d->id == DialogId::RecordScore) {
         for (int i = Roll(4); i > 0; --i) {

@@ -53,7 +53,7 @@ void HighScoreWidget::WriteTable() {
     // The high-score dialog's table can be written while the application is being torn down:
     // report through the platform, and show the message only while the program runs.
     platform::DebugOutput("Failed to create high score file! " + problem + "\n");
-    if (app->closing) return;
+    if (app->Closing()) return;
     app->ShowFatalError("Failed to create high score file!\n"
                         "Please report this problem to support@orrinsdor.example so that we can fix it.");
 }

@@ -19,12 +19,9 @@
 namespace Kalder {
 
 OrrinApp::OrrinApp() {
-    productName = "VidiraRev";
-    title = "Orrin's Dor Deluxe " + productVersion;
-    registryKey = "Tallow\\VidiraRev";
-    width = 640;
-    height = 480;
-    customCursors = true;
+    SetProduct("VidiraRev", "Orrin's Dor Deluxe " + ProductVersion(), "Tallow\\VidiraRev");
+    SetScreenSize(640, 480);
+    Input().SetCustomCursors(true);
 }
 
 OrrinApp::~OrrinApp() {
@@ -32,13 +29,13 @@ OrrinApp::~OrrinApp() {
     // Closing the program in the middle of a game keeps it for Continue.
     if (board && !gameOverWidget) board->SaveGame(session.SaveSlot());
     // Screens queued for deletion still reach back into the application: delete them while it is whole.
-    DeleteDeferredNow();
+    DeleteDeferred();
     auto drop = [this](auto*& screen) {
         if (!screen) return;
-        if (widgetManager) widgetManager->RemoveWidget(screen);
+        if (GetWidgetManager()) GetWidgetManager()->RemoveWidget(screen);
         delete screen;
         screen = nullptr;
-        DeleteDeferredNow();
+        DeleteDeferred();
     };
     drop(gameOverWidget);
     drop(selectionScreen);
@@ -46,7 +43,7 @@ OrrinApp::~OrrinApp() {
     drop(board);
     drop(titleScreen);
     for (Widget* w : ownedButtons) {
-        if (widgetManager) widgetManager->RemoveWidget(w);
+        if (GetWidgetManager()) GetWidgetManager()->RemoveWidget(w);
         delete w;
     }
     ownedButtons.clear();
@@ -61,24 +58,16 @@ OrrinApp::~OrrinApp() {
     }
 }
 
-void OrrinApp::DeleteDeferredNow() {
-    while (!deferredDeletes.empty()) {
-        std::vector<Widget*> batch;
-        batch.swap(deferredDeletes);
-        for (Widget* w : batch) delete w;
-    }
-}
-
 uint32_t OrrinApp::Milliseconds() const { return const_cast<OrrinApp*>(this)->TickCount(); }
 
 // ---------------------------------------------------------------- start-up
 
 void OrrinApp::Init() {
     KalderApp::Init();
-    if (closing) return;
+    if (Closing()) return;
 
     // The very first run plays in a window; after that the stored screen mode decides.
-    if (!RegistryReadDword("ScreenMode") && !Options().windowed && !windowed) SetWindowed(true);
+    if (!RegistryReadDword("ScreenMode") && !Options().windowed && !Windowed()) SetWindowed(true);
 
     for (int i = 0; i < Img::Count; ++i) {
         if (i == Img::Unused) continue;
@@ -95,7 +84,7 @@ void OrrinApp::Init() {
 
     titleScreen = new TitleScreen(this);
     titleScreen->Resize(0, 0, 640, 480);
-    widgetManager->AddWidget(titleScreen);
+    GetWidgetManager()->AddWidget(titleScreen);
 }
 
 bool OrrinApp::LoadImage(int index) {
@@ -103,10 +92,10 @@ bool OrrinApp::LoadImage(int index) {
     std::unique_ptr<LoadedImage> loaded = LoadImageFile("images/" + name);
     if (!loaded) {
         ShowFatalError("Failed to load images\\" + name);
-        fatalShutdownRequested = true;
+        RequestFatalShutdown();
         return false;
     }
-    auto* image = new DDImage(displayDevice.get());
+    auto* image = new DDImage(DisplayDevice());
     image->SetBits(loaded->bits.get(), loaded->width, loaded->height);
     image->GenerateDDSurface();
     delete imageTable[size_t(index)];
@@ -130,31 +119,31 @@ void OrrinApp::LoadFonts() {
 }
 
 void OrrinApp::LoadSongs() {
-    if (!musicInterface) return;
-    musicInterface->LoadSample(Song::Menu, "music/loading", true);
-    musicInterface->LoadSampleWithIntro(Song::Main, "music/mainintro", "music/mainloop", true);
-    musicInterface->LoadSample(Song::GameOver, "music/gameover", true);
-    musicInterface->PlayMusic(Song::Menu, 0, false);
+    if (!Music()) return;
+    Music()->LoadSample(Song::Menu, "music/loading", true);
+    Music()->LoadSampleWithIntro(Song::Main, "music/mainintro", "music/mainloop", true);
+    Music()->LoadSample(Song::GameOver, "music/gameover", true);
+    Music()->PlayMusic(Song::Menu, 0, false);
 }
 
 // The loading thread: the sound effects, counted for the title screen's bar.
 void OrrinApp::LoadResources() {
-    loadTotal = Sample::Count;
-    if (!soundManager || !soundManager->Initialized()) {
-        loadCount += Sample::Count;
+    SetLoadTotal(Sample::Count);
+    if (!Sounds() || !Sounds()->Initialized()) {
+        CountLoaded(Sample::Count);
     } else {
         for (int id = 0; id < Sample::Count; ++id) {
             std::string name = Sample::Name(id);
-            if (!soundManager->LoadSound(id, "sounds/" + name)) {
+            if (!Sounds()->LoadSound(id, "sounds/" + name)) {
                 ShowFatalError("Failed to load sounds\\" + name);
                 SetExitCode(1);
-                fatalShutdownRequested = true;
+                RequestFatalShutdown();
                 return;
             }
-            ++loadCount;
+            CountLoaded();
         }
     }
-    ++loadCount;
+    CountLoaded();
 }
 
 // ---------------------------------------------------------------- settings

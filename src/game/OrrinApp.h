@@ -57,7 +57,7 @@ public:
     void ShowGameOver() override;
     bool SummaryShown() const override { return summaryWidget != nullptr; }
     bool GameOverShown() const override { return gameOverWidget != nullptr; }
-    bool FocusState() const override { return focusState; }
+    bool FocusState() const override { return Input().HasFocus(); }
     uint32_t Milliseconds() const override;
     void CloseLevelSummary() override;
     void ShowSelectionScreen(bool keepMusic) override;
@@ -139,7 +139,6 @@ private:
     MemoryImage* ComposeCornerImage(int labelIndex);
     void SetBoardPaused(bool paused);
     void QuitToMenu();
-    void DeleteDeferredNow();
 
     std::unique_ptr<BoardRenderer> renderer_;
     bool destroying_ = false;

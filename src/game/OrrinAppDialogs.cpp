@@ -183,7 +183,7 @@ void OrrinApp::ShowModeHelp(int type) {
 
 void OrrinApp::ApplyOptions(bool fullscreenChecked, bool hintsChecked) {
     bool w = !fullscreenChecked;
-    if (w != windowed) SetWindowed(w);
+    if (w != Windowed()) SetWindowed(w);
     showHints = hintsChecked;
     if (!showHints && board) board->ClearHints();
 }

@@ -19,7 +19,7 @@ namespace Kalder {
 
 void OrrinApp::RemoveAndDefer(Widget*& widget) {
     if (!widget) return;
-    widgetManager->RemoveWidget(widget);
+    GetWidgetManager()->RemoveWidget(widget);
     DeferDelete(widget);
     widget = nullptr;
 }
@@ -53,10 +53,10 @@ void OrrinApp::EnterMenus() {
 void OrrinApp::ShowSelectionScreen(bool keepMusic) {
     // The board's save from the level summary asks for the menu too; not while the program closes.
     if (destroying_) return;
-    if (!keepMusic && musicInterface) {
-        musicInterface->FadeOut(Song::Main, true, 0.004);
-        musicInterface->FadeOut(Song::GameOver, true, 0.004);
-        musicInterface->FadeIn(Song::Menu, -1, 0.002, false);
+    if (!keepMusic && Music()) {
+        Music()->FadeOut(Song::Main, true, 0.004);
+        Music()->FadeOut(Song::GameOver, true, 0.004);
+        Music()->FadeIn(Song::Menu, -1, 0.002, false);
     }
     Widget* title = titleScreen;
     RemoveAndDefer(title);
@@ -71,12 +71,12 @@ void OrrinApp::ShowSelectionScreen(bool keepMusic) {
 
     selectionScreen = new IntroWidget(this);
     selectionScreen->Resize(0, 0, 640, 480);
-    widgetManager->AddWidget(selectionScreen);
-    widgetManager->SendToBack(selectionScreen);
-    widgetManager->SetFocus(selectionScreen);
+    GetWidgetManager()->AddWidget(selectionScreen);
+    GetWidgetManager()->SendToBack(selectionScreen);
+    GetWidgetManager()->SetFocus(selectionScreen);
     // From the bottom: Options, Quit, the selection screen over both; a board later lies below them.
-    if (quitButton) widgetManager->SendToBack(quitButton);
-    if (optionsButton) widgetManager->SendToBack(optionsButton);
+    if (quitButton) GetWidgetManager()->SendToBack(quitButton);
+    if (optionsButton) GetWidgetManager()->SendToBack(optionsButton);
 }
 
 void OrrinApp::CloseSelectionScreen() {
@@ -98,14 +98,14 @@ void OrrinApp::StartGame(bool fromSave) {
     board = new Board(this, session, fromSave);
     board->drawer = renderer_.get();
     board->Resize(0, 0, 640, 480);
-    widgetManager->AddWidget(board);
-    widgetManager->SendToBack(board);
-    widgetManager->SetFocus(board);
+    GetWidgetManager()->AddWidget(board);
+    GetWidgetManager()->SendToBack(board);
+    GetWidgetManager()->SetFocus(board);
     gameStartTick = TickCount();
 
-    if (musicInterface) {
-        musicInterface->StopMusic(Song::Menu);
-        musicInterface->PlayMusic(Song::Main, 0, false);
+    if (Music()) {
+        Music()->StopMusic(Song::Menu);
+        Music()->PlayMusic(Song::Main, 0, false);
     }
 }
 
@@ -114,22 +114,22 @@ void OrrinApp::ShowLevelSummary() {
     summaryWidget = new NextLevelWidget(this);
     Image* frame = GetImage(Img::Frame);
     summaryWidget->Resize(CellX(0) - 10, CellY(0) - 10, frame->GetWidth(), frame->GetHeight());
-    widgetManager->AddWidget(summaryWidget);
-    widgetManager->SetFocus(summaryWidget);
-    widgetManager->MarkAllDirty();
+    GetWidgetManager()->AddWidget(summaryWidget);
+    GetWidgetManager()->SetFocus(summaryWidget);
+    GetWidgetManager()->MarkAllDirty();
 }
 
 void OrrinApp::CloseLevelSummary() { RemoveAndDefer(summaryWidget); }
 
 void OrrinApp::ShowGameOver() {
     if (gameOverWidget) return;
-    if (musicInterface) {
-        musicInterface->FadeOut(Song::Main, true, 0.004);
-        musicInterface->FadeIn(Song::GameOver, -1, 0.002, false);
+    if (Music()) {
+        Music()->FadeOut(Song::Main, true, 0.004);
+        Music()->FadeIn(Song::GameOver, -1, 0.002, false);
     }
     gameOverWidget = new HighScoreWidget(this);
     gameOverWidget->Resize(0, 0, 640, 480);
-    widgetManager->AddWidget(gameOverWidget);
+    GetWidgetManager()->AddWidget(gameOverWidget);
 }
 
 void OrrinApp::AppLostFocus() {
@@ -147,7 +147,7 @@ ButtonWidget* OrrinApp::OwnButton(ButtonWidget* button, const Rect& rect, Image*
     button->overImage = over;
     button->downImage = pressed;
     button->insets = {-1, -1, -1, -1};
-    widgetManager->AddWidget(button);
+    GetWidgetManager()->AddWidget(button);
     ownedButtons.push_back(button);
     return button;
 }
@@ -164,7 +164,7 @@ void OrrinApp::ReleaseButton(ButtonWidget* button) {
     auto it = std::find(ownedButtons.begin(), ownedButtons.end(), button);
     if (it == ownedButtons.end()) return;
     ownedButtons.erase(it);
-    widgetManager->RemoveWidget(button);
+    GetWidgetManager()->RemoveWidget(button);
     DeferDelete(button);
 }
 

@@ -43,7 +43,7 @@ void TitleScreen::Update() {
     Widget::Update();
     if (playShown || updateCount % 4 != 0) return;
     shownProgress = app->LoadingProgress();
-    if (shownProgress == 1.0 && app->loaded) {
+    if (shownProgress == 1.0 && app->Loaded()) {
         playLink->SetVisible(true);
         playShown = true;
     }
@@ -59,7 +59,7 @@ void TitleScreen::Draw(Graphics& g) {
 
     g.SetFont(app->fontSmall);
     g.SetColor(Color(255, 255, 255));
-    g.DrawString("Version " + app->productVersion, 22, 194);
+    g.DrawString("Version " + app->ProductVersion(), 22, 194);
     if (playLink->visible) {
         // A dark shadow above and left of the link, which draws its own text on top.
         int lw = app->fontSmall->StringWidth(kPlayLabel);

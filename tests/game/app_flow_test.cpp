@@ -34,7 +34,7 @@ TEST(AppFlow, TitleOffersPlayOnlyAfterLoadingThenLeadsToTheSelection) {
     ASSERT_TRUE(app->titleScreen);
     EXPECT_FALSE(app->titleScreen->playLink->visible);
     RunUpdates(*app, 4);
-    EXPECT_TRUE(app->loaded);
+    EXPECT_TRUE(app->Loaded());
     EXPECT_TRUE(app->titleScreen->playLink->visible);
     EXPECT_DOUBLE_EQ(app->titleScreen->shownProgress, 1.0);
 
@@ -45,7 +45,7 @@ TEST(AppFlow, TitleOffersPlayOnlyAfterLoadingThenLeadsToTheSelection) {
     EXPECT_FALSE(app->selectionScreen->continueButton) << "Continue offered without a saved game";
     ASSERT_TRUE(app->quitButton && app->optionsButton);
     // From the bottom: Options, Quit, then the selection screen that covers them.
-    const auto& list = app->widgetManager->Widgets();
+    const auto& list = app->GetWidgetManager()->Widgets();
     auto pos = [&](Widget* w) { return std::distance(list.begin(), std::find(list.begin(), list.end(), w)); };
     EXPECT_LT(pos(app->optionsButton), pos(app->quitButton));
     EXPECT_LT(pos(app->quitButton), pos(app->selectionScreen));
@@ -152,10 +152,10 @@ TEST(AppFlow, QuittingWithoutABoardAsksAndThenEndsTheProgram) {
     EXPECT_EQ(quit->GetRect().x, 237);
     EXPECT_EQ(quit->GetRect().width, 316);
     app->ButtonDepress(ButtonId::No(DialogId::Quit));
-    EXPECT_FALSE(app->closing);
+    EXPECT_FALSE(app->Closing());
     app->ButtonDepress(ButtonId::Quit);
     app->ButtonDepress(ButtonId::Yes(DialogId::Quit));
-    EXPECT_TRUE(app->closing);
+    EXPECT_TRUE(app->Closing());
 }
 
 TEST(AppFlow, ModeHelpHeadersAndPlacements) {

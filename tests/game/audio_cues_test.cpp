@@ -74,12 +74,9 @@ public:
 
 // Swaps the application's audio for recorders it deletes as its own.
 std::pair<RecordingMusic*, RecordingSounds*> Record(OrrinApp& app) {
-    delete app.musicInterface;
-    delete app.soundManager;
     auto* music = new RecordingMusic;
     auto* sounds = new RecordingSounds;
-    app.musicInterface = music;
-    app.soundManager = sounds;
+    app.ReplaceAudio(sounds, music);
     return {music, sounds};
 }
 

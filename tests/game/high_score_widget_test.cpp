@@ -66,7 +66,7 @@ TEST_F(GameOver, NameIsAskedOnceWhenTheFadeReaches175) {
     ASSERT_TRUE(d);
     EXPECT_EQ(d->lines, "You got 1st place of all time!");
     EXPECT_EQ(d->GetRect(), Rect(150, 90, 340, 300));
-    EXPECT_EQ(app->widgetManager->focusWidget, d->nameField.get()) << "the player can type at once";
+    EXPECT_EQ(app->GetWidgetManager()->focusWidget, d->nameField.get()) << "the player can type at once";
     app->CloseDialog(DialogId::RecordScore);
     FadeTo(w, 200);
     EXPECT_FALSE(NameDialog()) << "asked only once";
@@ -176,7 +176,7 @@ TEST_F(GameOver, UnwritableTableIsReportedAndTheGameGoesOn) {
     fs::remove_all(std::string(HighScoreWidget::kFile) + ".new");
     EXPECT_NE(err.find("Failed to create high score file!"), std::string::npos) << err;
     EXPECT_TRUE(app->selectionScreen);
-    EXPECT_FALSE(app->closing);
+    EXPECT_FALSE(app->Closing());
     EXPECT_FALSE(fs::exists(HighScoreWidget::kFile)) << "nothing half-written";
 }
 

@@ -81,7 +81,7 @@ TEST_F(Options, HelpAppliesTheBoxesAndShowsTheGameTypesHelp) {
 }
 
 TEST_F(Options, WindowedModeRefusedKeepsFullscreenChecked) {
-    app->windowedUnavailable = true;
+    app->MarkWindowedUnavailable();
     dialog->fullscreenBox->checked = true;
     dialog->fullscreenBox->MouseDown(5, 5, 1);
     EXPECT_TRUE(dialog->FullscreenChecked());
