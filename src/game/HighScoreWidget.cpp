@@ -92,9 +92,9 @@ void HighScoreWidget::Draw(Graphics& g) {
     g.FillRect(0, 0, width, height);
 
     g.SetColor(Color(255, 255, 255));
-    if (app->board) {
-        app->Renderer().DrawFishes(g, app->board->fishes);
-        app->Renderer().DrawBubbles(g, app->board->bubbles, app->board->waterY);
+    if (app->GetBoard()) {
+        app->Renderer().DrawFishes(g, app->GetBoard()->fishes);
+        app->Renderer().DrawBubbles(g, app->GetBoard()->bubbles, app->GetBoard()->waterY);
     }
 
     g.SetFont(app->fontMedium);

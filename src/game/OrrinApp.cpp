@@ -27,7 +27,7 @@ OrrinApp::OrrinApp() {
 OrrinApp::~OrrinApp() {
     destroying_ = true;
     // Closing the program in the middle of a game keeps it for Continue.
-    if (board && !gameOverWidget) board->SaveGame(session.SaveSlot());
+    if (board_ && !gameOver_) board_->SaveGame(session.SaveSlot());
     // Screens queued for deletion still reach back into the application: delete them while it is whole.
     DeleteDeferred();
     auto drop = [this](auto*& screen) {
@@ -37,18 +37,18 @@ OrrinApp::~OrrinApp() {
         screen = nullptr;
         DeleteDeferred();
     };
-    drop(gameOverWidget);
-    drop(selectionScreen);
-    drop(summaryWidget);
-    drop(board);
-    drop(titleScreen);
-    for (Widget* w : ownedButtons) {
+    drop(gameOver_);
+    drop(selectionScreen_);
+    drop(summary_);
+    drop(board_);
+    drop(titleScreen_);
+    for (Widget* w : ownedButtons_) {
         if (GetWidgetManager()) GetWidgetManager()->RemoveWidget(w);
         delete w;
     }
-    ownedButtons.clear();
-    delete quitButtonImage;
-    delete optionsButtonImage;
+    ownedButtons_.clear();
+    delete quitButtonImage_;
+    delete optionsButtonImage_;
     for (ImageFont* f : {fontBig, fontMedium, fontSmall, fontColorless, fontScore, fontGaramondMed,
                          fontGaramondSmall, fontGaramondTiny})
         delete f;
@@ -82,9 +82,9 @@ void OrrinApp::Init() {
     LoadSongs();
     renderer_ = std::make_unique<BoardRenderer>(*this);
 
-    titleScreen = new TitleScreen(this);
-    titleScreen->Resize(0, 0, 640, 480);
-    GetWidgetManager()->AddWidget(titleScreen);
+    titleScreen_ = new TitleScreen(this);
+    titleScreen_->Resize(0, 0, 640, 480);
+    GetWidgetManager()->AddWidget(titleScreen_);
 }
 
 bool OrrinApp::LoadImage(int index) {
@@ -150,7 +150,7 @@ void OrrinApp::LoadResources() {
 
 void OrrinApp::LoadSettings() {
     KalderApp::LoadSettings();
-    if (auto name = RegistryReadString("LastScoreName")) lastScoreName = name->substr(0, 256);
+    if (auto name = RegistryReadString("LastScoreName")) lastScoreName_ = name->substr(0, 256);
     if (auto v = RegistryReadDword("ShowHints")) showHints = *v != 0;
     if (auto v = RegistryReadDword("ShowTutorial")) showTutorial = *v != 0;
 }
@@ -158,7 +158,7 @@ void OrrinApp::LoadSettings() {
 void OrrinApp::SaveSettings() {
     // The game's values go in before the framework writes the settings file.
     if (OpenSettings()) {
-        if (!lastScoreName.empty()) RegistryWriteString("LastScoreName", lastScoreName);
+        if (!lastScoreName_.empty()) RegistryWriteString("LastScoreName", lastScoreName_);
         RegistryWriteDword("ShowHints", showHints ? 1 : 0);
         RegistryWriteDword("ShowTutorial", showTutorial ? 1 : 0);
     }

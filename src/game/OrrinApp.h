@@ -55,8 +55,8 @@ public:
     void ShowTutorialDialog() override;
     void ShowLevelSummary() override;
     void ShowGameOver() override;
-    bool SummaryShown() const override { return summaryWidget != nullptr; }
-    bool GameOverShown() const override { return gameOverWidget != nullptr; }
+    bool SummaryShown() const override { return summary_ != nullptr; }
+    bool GameOverShown() const override { return gameOver_ != nullptr; }
     bool FocusState() const override { return Input().HasFocus(); }
     uint32_t Milliseconds() const override;
     void CloseLevelSummary() override;
@@ -99,12 +99,19 @@ public:
     bool AnySavedGame() const;
     bool SavedGameExists(int slot) const;
 
-    // Screens, each owned through its pointer.
-    Board* board = nullptr;
-    Widget* summaryWidget = nullptr;
-    IntroWidget* selectionScreen = nullptr;
-    TitleScreen* titleScreen = nullptr;
-    Widget* gameOverWidget = nullptr;
+    // The screens now shown; null for those that are not.
+    Board* GetBoard() const { return board_; }
+    Widget* SummaryScreen() const { return summary_; }
+    IntroWidget* SelectionScreen() const { return selectionScreen_; }
+    TitleScreen* GetTitleScreen() const { return titleScreen_; }
+    Widget* GameOverScreen() const { return gameOver_; }
+    // The corner buttons beside the selection screen.
+    ButtonWidget* QuitButton() const { return quitButton_; }
+    ButtonWidget* OptionsButton() const { return optionsButton_; }
+
+    // The name last entered for a high score, offered again next time.
+    const std::string& LastScoreName() const { return lastScoreName_; }
+    void SetLastScoreName(const std::string& name) { lastScoreName_ = name; }
 
     std::array<DDImage*, Img::Count> imageTable{}; // owned
     ImageFont* fontBig = nullptr;
@@ -116,20 +123,11 @@ public:
     ImageFont* fontGaramondTiny = nullptr;
     ImageFont* fontScore = nullptr;
 
-    std::vector<Widget*> ownedButtons;
-    MemoryImage* quitButtonImage = nullptr;
-    MemoryImage* optionsButtonImage = nullptr;
-    ButtonWidget* quitButton = nullptr;
-    ButtonWidget* optionsButton = nullptr;
-
     // The game in play; it outlives the boards of its levels' screens.
     GameSession session;
     // The player's settings.
     bool showHints = true;
     bool showTutorial = true;
-
-    std::string lastScoreName;
-    uint32_t gameStartTick = 0;
 
 private:
     void LoadFonts();
@@ -140,6 +138,20 @@ private:
     void SetBoardPaused(bool paused);
     void QuitToMenu();
 
+    // Screens, each owned through its pointer and deleted through the deferred-delete list.
+    Board* board_ = nullptr;
+    Widget* summary_ = nullptr;
+    IntroWidget* selectionScreen_ = nullptr;
+    TitleScreen* titleScreen_ = nullptr;
+    Widget* gameOver_ = nullptr;
+
+    std::vector<Widget*> ownedButtons_;
+    MemoryImage* quitButtonImage_ = nullptr;
+    MemoryImage* optionsButtonImage_ = nullptr;
+    ButtonWidget* quitButton_ = nullptr;
+    ButtonWidget* optionsButton_ = nullptr;
+
+    std::string lastScoreName_;
     std::unique_ptr<BoardRenderer> renderer_;
     bool destroying_ = false;
 };

@@ -38,14 +38,14 @@ MemoryImage* OrrinApp::ComposeCornerImage(int labelIndex) {
 void OrrinApp::EnterMenus() {
     Image* back = GetImage(Img::ButtonBack);
     const int w = back->GetWidth(), h = back->GetHeight();
-    if (!quitButton) {
-        quitButtonImage = ComposeCornerImage(Img::QuitText);
-        quitButton = AddImageButton(ButtonId::CornerQuit, Rect(5, 431, w, h), quitButtonImage, quitButtonImage, nullptr);
+    if (!quitButton_) {
+        quitButtonImage_ = ComposeCornerImage(Img::QuitText);
+        quitButton_ = AddImageButton(ButtonId::CornerQuit, Rect(5, 431, w, h), quitButtonImage_, quitButtonImage_, nullptr);
     }
-    if (!optionsButton) {
-        optionsButtonImage = ComposeCornerImage(Img::OptionsText);
-        optionsButton = AddImageButton(ButtonId::CornerOptions, Rect(5, 390, w, h), optionsButtonImage,
-                                       optionsButtonImage, nullptr);
+    if (!optionsButton_) {
+        optionsButtonImage_ = ComposeCornerImage(Img::OptionsText);
+        optionsButton_ = AddImageButton(ButtonId::CornerOptions, Rect(5, 390, w, h), optionsButtonImage_,
+                                       optionsButtonImage_, nullptr);
     }
     ShowSelectionScreen(true);
 }
@@ -58,50 +58,49 @@ void OrrinApp::ShowSelectionScreen(bool keepMusic) {
         Music()->FadeOut(Song::GameOver, true, 0.004);
         Music()->FadeIn(Song::Menu, -1, 0.002, false);
     }
-    Widget* title = titleScreen;
+    Widget* title = titleScreen_;
     RemoveAndDefer(title);
-    titleScreen = nullptr;
-    RemoveAndDefer(gameOverWidget);
-    RemoveAndDefer(summaryWidget);
-    Widget* b = board;
+    titleScreen_ = nullptr;
+    RemoveAndDefer(gameOver_);
+    RemoveAndDefer(summary_);
+    Widget* b = board_;
     RemoveAndDefer(b);
-    board = nullptr;
+    board_ = nullptr;
     CloseSelectionScreen();
     CloseDialog(DialogId::ModeHelp);
 
-    selectionScreen = new IntroWidget(this);
-    selectionScreen->Resize(0, 0, 640, 480);
-    GetWidgetManager()->AddWidget(selectionScreen);
-    GetWidgetManager()->SendToBack(selectionScreen);
-    GetWidgetManager()->SetFocus(selectionScreen);
+    selectionScreen_ = new IntroWidget(this);
+    selectionScreen_->Resize(0, 0, 640, 480);
+    GetWidgetManager()->AddWidget(selectionScreen_);
+    GetWidgetManager()->SendToBack(selectionScreen_);
+    GetWidgetManager()->SetFocus(selectionScreen_);
     // From the bottom: Options, Quit, the selection screen over both; a board later lies below them.
-    if (quitButton) GetWidgetManager()->SendToBack(quitButton);
-    if (optionsButton) GetWidgetManager()->SendToBack(optionsButton);
+    if (quitButton_) GetWidgetManager()->SendToBack(quitButton_);
+    if (optionsButton_) GetWidgetManager()->SendToBack(optionsButton_);
 }
 
 void OrrinApp::CloseSelectionScreen() {
-    Widget* w = selectionScreen;
+    Widget* w = selectionScreen_;
     RemoveAndDefer(w);
-    selectionScreen = nullptr;
+    selectionScreen_ = nullptr;
 }
 
 void OrrinApp::StartGame(bool fromSave) {
-    Widget* title = titleScreen;
+    Widget* title = titleScreen_;
     RemoveAndDefer(title);
-    titleScreen = nullptr;
-    Widget* b = board;
+    titleScreen_ = nullptr;
+    Widget* b = board_;
     RemoveAndDefer(b);
-    board = nullptr;
+    board_ = nullptr;
     CloseSelectionScreen();
 
     session.BeginGame();
-    board = new Board(this, session, fromSave);
-    board->drawer = renderer_.get();
-    board->Resize(0, 0, 640, 480);
-    GetWidgetManager()->AddWidget(board);
-    GetWidgetManager()->SendToBack(board);
-    GetWidgetManager()->SetFocus(board);
-    gameStartTick = TickCount();
+    board_ = new Board(this, session, fromSave);
+    board_->drawer = renderer_.get();
+    board_->Resize(0, 0, 640, 480);
+    GetWidgetManager()->AddWidget(board_);
+    GetWidgetManager()->SendToBack(board_);
+    GetWidgetManager()->SetFocus(board_);
 
     if (Music()) {
         Music()->StopMusic(Song::Menu);
@@ -110,32 +109,32 @@ void OrrinApp::StartGame(bool fromSave) {
 }
 
 void OrrinApp::ShowLevelSummary() {
-    if (summaryWidget) return;
-    summaryWidget = new NextLevelWidget(this);
+    if (summary_) return;
+    summary_ = new NextLevelWidget(this);
     Image* frame = GetImage(Img::Frame);
-    summaryWidget->Resize(CellX(0) - 10, CellY(0) - 10, frame->GetWidth(), frame->GetHeight());
-    GetWidgetManager()->AddWidget(summaryWidget);
-    GetWidgetManager()->SetFocus(summaryWidget);
+    summary_->Resize(CellX(0) - 10, CellY(0) - 10, frame->GetWidth(), frame->GetHeight());
+    GetWidgetManager()->AddWidget(summary_);
+    GetWidgetManager()->SetFocus(summary_);
     GetWidgetManager()->MarkAllDirty();
 }
 
-void OrrinApp::CloseLevelSummary() { RemoveAndDefer(summaryWidget); }
+void OrrinApp::CloseLevelSummary() { RemoveAndDefer(summary_); }
 
 void OrrinApp::ShowGameOver() {
-    if (gameOverWidget) return;
+    if (gameOver_) return;
     if (Music()) {
         Music()->FadeOut(Song::Main, true, 0.004);
         Music()->FadeIn(Song::GameOver, -1, 0.002, false);
     }
-    gameOverWidget = new HighScoreWidget(this);
-    gameOverWidget->Resize(0, 0, 640, 480);
-    GetWidgetManager()->AddWidget(gameOverWidget);
+    gameOver_ = new HighScoreWidget(this);
+    gameOver_->Resize(0, 0, 640, 480);
+    GetWidgetManager()->AddWidget(gameOver_);
 }
 
 void OrrinApp::AppLostFocus() {
     KalderApp::AppLostFocus();
     // The board shows its paused look at once.
-    if (board) board->MarkDirty();
+    if (board_) board_->MarkDirty();
 }
 
 // ---------------------------------------------------------------- buttons the application owns
@@ -148,7 +147,7 @@ ButtonWidget* OrrinApp::OwnButton(ButtonWidget* button, const Rect& rect, Image*
     button->downImage = pressed;
     button->insets = {-1, -1, -1, -1};
     GetWidgetManager()->AddWidget(button);
-    ownedButtons.push_back(button);
+    ownedButtons_.push_back(button);
     return button;
 }
 
@@ -161,9 +160,9 @@ ButtonWidget* OrrinApp::AddDialogButton(int id, const Rect& rect, Image* normal,
 }
 
 void OrrinApp::ReleaseButton(ButtonWidget* button) {
-    auto it = std::find(ownedButtons.begin(), ownedButtons.end(), button);
-    if (it == ownedButtons.end()) return;
-    ownedButtons.erase(it);
+    auto it = std::find(ownedButtons_.begin(), ownedButtons_.end(), button);
+    if (it == ownedButtons_.end()) return;
+    ownedButtons_.erase(it);
     GetWidgetManager()->RemoveWidget(button);
     DeferDelete(button);
 }

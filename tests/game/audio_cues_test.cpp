@@ -113,7 +113,7 @@ TEST(AudioCues, ButtonsClickOnThePressAndTheSummarySpeaks) {
     EXPECT_EQ(std::count(sounds->played.begin(), sounds->played.end(), Sample::Click), 0);
 
     StartNewGame(*app, ButtonId::Action);
-    ASSERT_TRUE(app->board);
+    ASSERT_TRUE(app->GetBoard());
     sounds->played.clear();
     app->ShowLevelSummary();
     EXPECT_EQ(sounds->played, std::vector<int>{Sample::LevelUpVoice});

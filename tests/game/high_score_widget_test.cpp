@@ -38,7 +38,7 @@ protected:
     HighScoreWidget* Lose(int score) {
         app->session.score = score;
         app->ShowGameOver();
-        return dynamic_cast<HighScoreWidget*>(app->gameOverWidget);
+        return dynamic_cast<HighScoreWidget*>(app->GameOverScreen());
     }
     // Runs the screen's own updates until the name request would have been made.
     void FadeTo(HighScoreWidget* w, int updates) {
@@ -102,7 +102,7 @@ TEST_F(GameOver, PlacesAndTheirTexts) {
 }
 
 TEST_F(GameOver, OkRecordsTheNameAndTheTableIsWrittenWhenTheScreenGoes) {
-    app->lastScoreName = "Old Name";
+    app->SetLastScoreName("Old Name");
     HighScoreWidget* w = Lose(950);
     FadeTo(w, 176);
     ASSERT_TRUE(NameDialog());
@@ -112,11 +112,11 @@ TEST_F(GameOver, OkRecordsTheNameAndTheTableIsWrittenWhenTheScreenGoes) {
     EXPECT_FALSE(app->FindDialog(DialogId::RecordScore));
     EXPECT_EQ(w->table.entries[1].name, "Tamsin");
     EXPECT_EQ(w->table.entries[1].score, 950);
-    EXPECT_EQ(app->lastScoreName, "Tamsin");
+    EXPECT_EQ(app->LastScoreName(), "Tamsin");
 
     w->ButtonDepress(1); // Return to Main Menu
     RunUpdates(*app, 1);
-    EXPECT_FALSE(app->gameOverWidget);
+    EXPECT_FALSE(app->GameOverScreen());
     EXPECT_EQ(FileTable().entries[1].name, "Tamsin");
 }
 
@@ -175,7 +175,7 @@ TEST_F(GameOver, UnwritableTableIsReportedAndTheGameGoesOn) {
     const std::string err = ::testing::internal::GetCapturedStderr();
     fs::remove_all(std::string(HighScoreWidget::kFile) + ".new");
     EXPECT_NE(err.find("Failed to create high score file!"), std::string::npos) << err;
-    EXPECT_TRUE(app->selectionScreen);
+    EXPECT_TRUE(app->SelectionScreen());
     EXPECT_FALSE(app->Closing());
     EXPECT_FALSE(fs::exists(HighScoreWidget::kFile)) << "nothing half-written";
 }
