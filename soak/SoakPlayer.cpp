@@ -48,7 +48,7 @@ void SoakPlayer::Step() {
     }
     Board* board = app_.GetBoard();
     if (board && app_.session.gameType == GameType::Stampede) ++counts_.stampedeUpdates;
-    const int state = board ? board->state : -1;
+    const int state = board ? board->View().flow.state : -1;
     const int type = board ? app_.session.gameType : -1;
     if (board != lastBoard_ || state != lastState_ || app_.session.level != lastLevel_ || type != lastType_) {
         // A new board is a new or continued game; Stampede rounds come within an Action game.
@@ -178,11 +178,11 @@ bool SoakPlayer::AnswerDialog() {
 
 void SoakPlayer::PlayBoard(Board& board) {
     const int64_t age = app_.UpdateNumber() - gameStart_;
-    if (board.state == BoardState::Intro) {
+    if (board.View().flow.state == BoardState::Intro) {
         if (Roll(3) == 0) Click(CenterX(4), CenterY(4));
         return;
     }
-    if (board.state != BoardState::Playing) return;
+    if (board.View().flow.state != BoardState::Playing) return;
     if (age > kGameBudget || (intent_ == Intent::QuitAfterMoves && movesLeft_ <= 0)) {
         Click(kCornerQuitX, kCornerQuitY);
         return;

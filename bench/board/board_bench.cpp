@@ -6,10 +6,13 @@
 #include <memory>
 
 #include "board/Board.h"
+#include "board/BoardTestAccess.h"
 #include "board/BoardHost.h"
 #include "framework/Random.h"
 
 namespace Kalder {
+
+using test::Parts;
 namespace {
 
 class BenchHost : public BoardHost {
@@ -42,7 +45,7 @@ void Lay(Board& b, const char* const rows[9]) {
             p->offsetY = 0;
             p->fallSpeed = 1;
         }
-    b.state = BoardState::Playing;
+    Parts(b).flow.state = BoardState::Playing;
 }
 
 // Trail boards: an empty board (the widest search), a generated level, and a winding corridor.
@@ -56,13 +59,13 @@ std::unique_ptr<Board> PlayingLevel(BenchHost& host, int type, int level, uint32
     host.session.gameType = type;
     host.session.level = level - 1;
     auto b = std::make_unique<Board>(&host, host.session, false);
-    for (auto& column : b->grid)
+    for (auto& column : Parts(*b).grid)
         for (auto& p : column) {
             p->offsetY = 0;
             p->fallSpeed = 1;
             p->dropping = false;
         }
-    b->state = BoardState::Playing;
+    Parts(*b).flow.state = BoardState::Playing;
     return b;
 }
 
@@ -97,7 +100,7 @@ void BM_FindTurnPath(benchmark::State& state, int which) {
                     }
     }
     TrailFinder finder;
-    for (auto _ : state) benchmark::DoNotOptimize(finder.FindTurnPath(GridView(b->grid), true, fc, fr, tc, tr));
+    for (auto _ : state) benchmark::DoNotOptimize(finder.FindTurnPath(GridView(Parts(*b).grid), true, fc, fr, tc, tr));
 }
 BENCHMARK_CAPTURE(BM_FindTurnPath, empty, 0);
 BENCHMARK_CAPTURE(BM_FindTurnPath, level, 1);
@@ -160,7 +163,7 @@ void BM_Update(benchmark::State& state) {
     for (auto _ : state) {
         host.ms += 10;
         b->Update();
-        if (b->state != BoardState::Playing) b->state = BoardState::Playing;
+        if (Parts(*b).flow.state != BoardState::Playing) Parts(*b).flow.state = BoardState::Playing;
     }
 }
 BENCHMARK(BM_Update);
@@ -176,7 +179,7 @@ void BM_Simulate(benchmark::State& state) {
         ProcessRandom::Seed(seed++);
         host = BenchHost();
         b = std::make_unique<Board>(&host, host.session, false);
-        b->paused = false;
+        Parts(*b).flow.paused = false;
         next = 0;
     };
     newGame();
@@ -185,16 +188,16 @@ void BM_Simulate(benchmark::State& state) {
         b->Update();
         if (host.over) {
             newGame();
-        } else if (host.summary && b->waterY < -29) {
+        } else if (host.summary && Parts(*b).water.y < -29) {
             host.summary = false;
             if (host.session.bonusRound) {
                 host.session.bonusRound = false;
                 host.session.gameType = host.session.savedGameType;
             }
             b->StartLevel();
-            b->paused = false; // the Stampede help would wait for a click
+            Parts(*b).flow.paused = false; // the Stampede help would wait for a click
             next = 0;
-        } else if (b->state == BoardState::Playing && b->updateCount % 20 == 0) {
+        } else if (Parts(*b).flow.state == BoardState::Playing && b->updateCount % 20 == 0) {
             if (host.session.gameType == GameType::Stampede) {
                 int c = Random(9), r = Random(9);
                 b->MouseMove(CellX(c) + 25, CellY(r) + 25);

@@ -19,6 +19,7 @@
 #include <thread>
 
 #include "board/Board.h"
+#include "board/BoardTestAccess.h"
 #include "framework/WidgetManager.h"
 #include "game/OrrinApp.h"
 #include "graphics/Graphics.h"
@@ -26,6 +27,8 @@
 extern char** environ;
 
 namespace Kalder {
+
+using test::Parts;
 namespace {
 
 namespace fs = std::filesystem;
@@ -63,15 +66,15 @@ std::unique_ptr<OrrinApp> StartApp() {
 // A board in the middle of play with every layer busy: a trail preview, a walking pair, animals in
 // flight (one fading), floating scores with stars, hearts, fish, bubbles, a combo and a tip.
 void MakeBusy(OrrinApp& app, Board& b) {
-    b.state = BoardState::Playing;
-    b.waterY = 260;
-    for (auto& column : b.grid)
+    Parts(b).flow.state = BoardState::Playing;
+    Parts(b).water.y = 260;
+    for (auto& column : Parts(b).grid)
         for (auto& p : column) p->offsetY = 0;
     for (int c = 0; c < 9; ++c) b.At(c, 4)->kind = Kind::Empty;
-    b.selected = b.At(0, 3);
+    Parts(b).pointer.selected = b.At(0, 3);
     b.BuildTrail(0, 3, 8, 3); // along the emptied row
-    b.lastMouseX = CellX(8) + 20;
-    b.lastMouseY = CellY(3) + 20;
+    Parts(b).pointer.lastMouseX = CellX(8) + 20;
+    Parts(b).pointer.lastMouseY = CellY(3) + 20;
 
     Piece* w1 = b.At(2, 5);
     Piece* w2 = b.At(6, 5);
@@ -100,14 +103,15 @@ void MakeBusy(OrrinApp& app, Board& b) {
         t.y = CellY(2) + 25;
         t.life = 200;
         t.multiplier = i + 1;
-        b.floatTexts.push_back(t);
+        Parts(b).effects.floatTexts.push_back(t);
     }
-    for (int i = 0; i < 20; ++i) b.sparkles.push_back({CellX(i % 9), CellY(i % 7) + 30, 3, 3 + i, 150});
-    for (int i = 0; i < 5; ++i) b.fishes.push_back({40 + 110 * i, 330 + 20 * i, i % 2 ? 1 : -1, 1, 3 * i, false, 0});
-    for (int i = 0; i < 20; ++i) b.bubbles.push_back({20.0 + 30 * i, 280.0 + 8 * i, 1.0});
-    b.comboShowTimer = 50;
-    b.comboShown = 3;
-    b.tipAlpha = 255;
+    for (int i = 0; i < 20; ++i) Parts(b).effects.sparkles.push_back({CellX(i % 9), CellY(i % 7) + 30, 3, 3 + i, 150});
+    for (int i = 0; i < 5; ++i)
+        Parts(b).effects.fishes.push_back({40 + 110 * i, 330 + 20 * i, i % 2 ? 1 : -1, 1, 3 * i, false, 0});
+    for (int i = 0; i < 20; ++i) Parts(b).effects.bubbles.push_back({20.0 + 30 * i, 280.0 + 8 * i, 1.0});
+    Parts(b).combo.showTimer = 50;
+    Parts(b).combo.shown = 3;
+    Parts(b).tips.alpha = 255;
     app.session.shownScore = 1234567;
     app.session.level = 12;
 }

@@ -20,6 +20,7 @@
 
 #include "board/BoardDrawer.h"
 #include "board/BoardHost.h"
+#include "board/BoardParts.h"
 #include "board/BoardTypes.h"
 #include "board/Effects.h"
 #include "board/GameSession.h"
@@ -35,7 +36,11 @@ namespace Kalder {
 
 struct SavedGame;
 
-class Board : public Widget, public ButtonListener {
+// One level of play on the 9 by 9 grid: the pairing, the flood, the no-moves sequence, the Puzzle
+// and Stampede variants, and the level's end, advanced one update at a time. Its state is the
+// BoardParts it privately inherits (read through View()); the game's progress across levels is the
+// session's, and what it needs of the application goes through the host.
+class Board : public Widget, public ButtonListener, private BoardParts {
 public:
     // Makes the board and starts its first level of the session's game (or restores the saved one
     // when loadPending).
@@ -64,7 +69,7 @@ public:
     void ClearHints();
     void ClearSelection();
     // Makes the current grid solvable (see LevelGenerator); false when it cannot be.
-    bool MakeSolvable() { return generator.MakeSolvable(gravity); }
+    bool MakeSolvable() { return generator.MakeSolvable(flow.gravity); }
     // The pairs that clear the level as generated, in order.
     const LevelGenerator::SolveOrder& SolveOrder() const { return generator.Solution(); }
 
@@ -113,81 +118,14 @@ public:
     Piece* At(int col, int row) const { return InGrid(col, row) ? grid[size_t(col)][size_t(row)].get() : nullptr; }
     Piece* PieceAtPoint(int px, int py) const { return At(ColAt(px), RowAt(py)); }
 
-    // links
-    BoardHost* host;
-    GameSession& session;
-    BoardDrawer* drawer = nullptr; // paints the board; nothing is drawn without one
-    // grid
-    Grid grid;
-    GridRow nextRow;
-    LevelGenerator generator{grid, nextRow};
-    TrailFinder trails;
-    // input
-    Piece* selected = nullptr;
-    std::vector<Piece*> selection;
-    bool dragging = false;
-    int lastMouseX = -1, lastMouseY = -1; // off the board until the pointer is seen
-    int lastClickTick = 0;
-    int lastActivityTick = 0;
-    // flow
-    int state = BoardState::Intro;
-    bool paused = false;
-    bool loadPending;
-    bool playGetReady = true;
-    bool showGetReady = true;
-    bool gravity = false;
-    int effectiveLevel = 0;
-    int levelStartTime = 0;
-    // water and ark
-    int waterY = 418;
-    int waterStartY = 418;
-    int arkLineY = 200;
-    int arkX = 17, arkY = 98;
-    bool arkLeaving = false;
-    int rampFrame = 0;
-    // hero
-    bool orrinAboard = false;
-    int orrinFrame = 0;
-    int orrinAnim = 62;
-    // combo and score
-    int lastKind = Kind::Empty;
-    int comboCount = 0;
-    int combosThisLevel = 0;
-    int bestCombo = 2;
-    int levelBonus = 0;
-    int comboShown = 2, comboShowTimer = 0;
-    int comboFlash = 0;
-    // tips and hints
-    int tipIndex = 0;
-    int tipTimer = 0;
-    int tipAlpha = 0;
-    int hintPulse = 5, hintDir = 1;
-    int glowPhase = 0, glowDir = 1;
-    // no more moves
-    int noMovesFade = 0;
-    int abandonScan = -1;
-    int abandonCount = 0;
-    bool noMovesShown = false;
-    int fadeAlpha = 0;
-    // weather
-    bool lightningFlash = false;
-    int lastThunderTick = 0;
-    bool warningFlash = false;
-    bool sinkStarted = false;
-    // animation clocks
-    int frame6 = 0, frame4 = 0, frame8 = 15, frame12 = 0;
-    // Stampede
-    int stampedeKinds = 3;
-    int stampedeRows = 1;
-    // effects
-    std::vector<Fish> fishes;
-    std::vector<Bubble> bubbles;
-    std::vector<FloatText> floatTexts;
-    std::vector<Sparkle> sparkles;
-    // random
-    MersenneRandom random;
+    // What the renderer and the screens read.
+    const BoardParts& View() const { return *this; }
+    void SetDrawer(BoardDrawer* d) { drawer = d; }
+    void SetPaused(bool p) { flow.paused = p; }
 
 private:
+    friend struct BoardTestAccess; // tests set up and inspect positions directly
+
     struct TickFlags {
         bool animating = false;
         bool settled = true;
@@ -241,6 +179,13 @@ private:
     void Forget(const Piece* p);
     bool Every(int n) const { return n > 0 && updateCount % n == 0; }
     int WaterStep() const;
+
+    BoardHost* host;
+    GameSession& session;
+    BoardDrawer* drawer = nullptr; // paints the board; nothing is drawn without one
+    LevelGenerator generator{grid, nextRow};
+    TrailFinder trails;
+    MersenneRandom random; // saved with the game; play draws from the process random source
 };
 
 } // namespace Kalder

@@ -11,7 +11,7 @@ void Board::SpawnFishes(int n, bool fromSides) {
         Fish f;
         if (fromSides) {
             f.x = Random(2) == 0 ? width : -60;
-            f.y = waterY + Random(20);
+            f.y = water.y + Random(20);
         } else {
             f.x = Random(width + 400) - 260;
             f.y = height;
@@ -25,14 +25,14 @@ void Board::SpawnFishes(int n, bool fromSides) {
         }
         f.dirY = Random(2) == 0 ? -1 : 1;
         f.animTick = Random(20);
-        fishes.push_back(f);
+        effects.fishes.push_back(f);
     }
     SetOverlay(true);
 }
 
 void Board::UpdateFishes() {
-    const bool rising = state == BoardState::Flooding || state == BoardState::Boarding;
-    for (Fish& f : fishes) {
+    const bool rising = flow.state == BoardState::Flooding || flow.state == BoardState::Boarding;
+    for (Fish& f : effects.fishes) {
         f.animTick += 1;
         if (Random(40) == 0) {
             f.dirX = -f.dirX;
@@ -60,8 +60,8 @@ void Board::UpdateFishes() {
             if (f.turnFrame == goal) f.turning = false;
         }
         f.x += f.dirX;
-        if (f.y <= waterY + 10) {
-            f.y = waterY + 10;
+        if (f.y <= water.y + 10) {
+            f.y = water.y + 10;
             f.dirY = 1;
         }
         if (f.y >= height) {
@@ -74,30 +74,30 @@ void Board::UpdateFishes() {
             b.x = f.x - 2 + (f.dirX > 0 ? 20 : 0);
             b.y = f.y + 5;
             b.speed = 1.9 + Random(10) / 10.0;
-            bubbles.push_back(b);
+            effects.bubbles.push_back(b);
         }
     }
 }
 
 void Board::UpdateBubbles() {
-    for (Bubble& b : bubbles) b.y -= b.speed;
-    std::erase_if(bubbles, [this](const Bubble& b) { return b.y <= waterY + 15; });
+    for (Bubble& b : effects.bubbles) b.y -= b.speed;
+    std::erase_if(effects.bubbles, [this](const Bubble& b) { return b.y <= water.y + 15; });
 }
 
 void Board::UpdateFloatTexts() {
-    for (FloatText& f : floatTexts) {
+    for (FloatText& f : effects.floatTexts) {
         f.life -= 10;
         f.y -= 1;
     }
-    std::erase_if(floatTexts, [](const FloatText& f) { return f.life <= 19; });
+    std::erase_if(effects.floatTexts, [](const FloatText& f) { return f.life <= 19; });
 }
 
 void Board::UpdateSparkles() {
-    for (Sparkle& s : sparkles) {
+    for (Sparkle& s : effects.sparkles) {
         if (Every(2)) s.frame += 1;
         s.life -= 2;
     }
-    std::erase_if(sparkles, [](const Sparkle& s) { return s.life <= 49; });
+    std::erase_if(effects.sparkles, [](const Sparkle& s) { return s.life <= 49; });
 }
 
 } // namespace Kalder

@@ -15,8 +15,9 @@ bool Board::SlotOpen(int col, int row) const {
 
 bool Board::GravityStep(int c, int r) {
     Piece* p = grid[size_t(c)][size_t(r)].get();
-    if (!gravity || !(p->IsAnimal() || p->kind == Kind::Crate) || p->IsLeaving()) return false;
-    if (state != BoardState::Playing && state != BoardState::Abandoning && state != BoardState::Settling) return false;
+    if (!flow.gravity || !(p->IsAnimal() || p->kind == Kind::Crate) || p->IsLeaving()) return false;
+    if (flow.state != BoardState::Playing && flow.state != BoardState::Abandoning && flow.state != BoardState::Settling)
+        return false;
     if (r >= 8 || !SlotOpen(c, r + 1)) return false;
     Piece* b = grid[size_t(c)][size_t(r + 1)].get();
     auto n = std::make_unique<Piece>();
@@ -58,9 +59,10 @@ bool Board::GravityStep(int c, int r) {
 }
 
 void Board::FallStep(Piece* p, TickFlags& tick) {
-    if (p->walking || !gravity || p->offsetY >= 0) return;
-    if (state != BoardState::Playing && state != BoardState::Abandoning && state != BoardState::Settling) return;
-    if (session.gameType == GameType::Puzzle) state = BoardState::Settling;
+    if (p->walking || !flow.gravity || p->offsetY >= 0) return;
+    if (flow.state != BoardState::Playing && flow.state != BoardState::Abandoning && flow.state != BoardState::Settling)
+        return;
+    if (session.gameType == GameType::Puzzle) flow.state = BoardState::Settling;
     p->offsetY += std::max(p->fallSpeed, 0);
     if (Every(4)) p->fallSpeed += 1;
     if (p->offsetY >= 0) {
@@ -104,8 +106,8 @@ bool Board::NothingMoving() const {
 void Board::NoMovesCheck(const TickFlags& tick) {
     if (!Every(48) || session.gameType == GameType::Stampede) return;
     if (session.gameType == GameType::Puzzle && (!tick.settled || !NothingMoving())) return;
-    if (state == BoardState::Departing || state == BoardState::Flooding || state == BoardState::Abandoning ||
-        state == BoardState::Settling)
+    if (flow.state == BoardState::Departing || flow.state == BoardState::Flooding ||
+        flow.state == BoardState::Abandoning || flow.state == BoardState::Settling)
         return;
     if (AnyMoveLeft() || CountPlayable() == 0 || BoardCleared() || PieceWaiting(true)) return;
     DeclareNoMoves();
@@ -113,26 +115,26 @@ void Board::NoMovesCheck(const TickFlags& tick) {
 
 void Board::DeclareNoMoves() {
     if (session.gameType == GameType::Action || session.gameType == GameType::Strategy) {
-        state = BoardState::Abandoning;
-        noMovesFade = 0;
-        abandonScan = -1;
+        flow.state = BoardState::Abandoning;
+        noMoves.fade = 0;
+        noMoves.abandonScan = -1;
         return;
     }
     for (auto& column : grid)
         for (auto& p : column)
             if (p->offsetY < 0 || p->fallSpeed > 1) return;
-    state = BoardState::OutOfMoves;
-    noMovesShown = true;
+    flow.state = BoardState::OutOfMoves;
+    noMoves.shown = true;
 }
 
 void Board::AbandonSequence() {
-    if (state != BoardState::Abandoning) {
-        if (Every(3)) noMovesFade = std::max(noMovesFade - 10, 0);
+    if (flow.state != BoardState::Abandoning) {
+        if (Every(3)) noMoves.fade = std::max(noMoves.fade - 10, 0);
         return;
     }
-    if (noMovesFade < 255) noMovesFade = std::min(noMovesFade + 4, 255);
-    if (noMovesFade > 254) {
-        if (abandonScan > 79)
+    if (noMoves.fade < 255) noMoves.fade = std::min(noMoves.fade + 4, 255);
+    if (noMoves.fade > 254) {
+        if (noMoves.abandonScan > 79)
             EndLevel();
         else if (Every(78))
             AbandonNextPair();
@@ -141,19 +143,19 @@ void Board::AbandonSequence() {
 
 int Board::AbandonPenalty() const {
     int c = 5;
-    for (int i = 0; i < abandonCount && c < 120; ++i) c *= 2;
+    for (int i = 0; i < noMoves.abandonCount && c < 120; ++i) c *= 2;
     return std::min(c / 2, 60);
 }
 
 void Board::AbandonPiece(Piece* q, bool first) {
     q->abandoned = true;
-    abandonCount += 1;
+    noMoves.abandonCount += 1;
     AddPoints(-AbandonPenalty(), 1, Color(183, 0, 0), q->col, q->row);
     if (first) host->PlaySample(Sample::Abandon);
     if (session.gameType == GameType::Strategy) {
         host->PlaySample(Sample::Warning);
-        waterY -= first ? 12 : 8;
-        waterY = std::max(waterY, arkLineY);
+        water.y -= first ? 12 : 8;
+        water.y = std::max(water.y, water.arkLineY);
     }
 }
 
@@ -161,9 +163,9 @@ void Board::AbandonNextPair() {
     // Walking animals are on their way to the ark already; only standing ones are abandoned.
     auto standing = [](const Piece* p) { return p->IsPlayable(); };
     Piece* q = nullptr;
-    while (abandonScan < 80) {
-        ++abandonScan;
-        Piece* p = grid[size_t(abandonScan % 9)][size_t(abandonScan / 9)].get();
+    while (noMoves.abandonScan < 80) {
+        ++noMoves.abandonScan;
+        Piece* p = grid[size_t(noMoves.abandonScan % 9)][size_t(noMoves.abandonScan / 9)].get();
         if (standing(p)) {
             q = p;
             break;
@@ -181,7 +183,7 @@ void Board::AbandonNextPair() {
             break;
         }
     }
-    if (waterY <= arkLineY) EndLevel();
+    if (water.y <= water.arkLineY) EndLevel();
 }
 
 } // namespace Kalder

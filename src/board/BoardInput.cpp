@@ -13,21 +13,21 @@ bool Adjacent(const Piece* s, int col, int row) { return std::abs(s->col - col) 
 
 void Board::MouseMove(int px, int py) {
     Widget::MouseMove(px, py);
-    if (host->SummaryShown() || host->GameOverShown() || paused || state != BoardState::Playing) return;
+    if (host->SummaryShown() || host->GameOverShown() || flow.paused || flow.state != BoardState::Playing) return;
     const int col = ColAt(px), row = RowAt(py);
     if (col < 0 || row < 0) {
-        if (selection.empty()) ResetPathState();
-        lastMouseX = px;
-        lastMouseY = py;
+        if (pointer.selection.empty()) ResetPathState();
+        pointer.lastMouseX = px;
+        pointer.lastMouseY = py;
         return;
     }
-    const bool newCell = col != ColAt(lastMouseX) || row != RowAt(lastMouseY);
+    const bool newCell = col != ColAt(pointer.lastMouseX) || row != RowAt(pointer.lastMouseY);
     const int type = session.gameType;
     Piece* h = At(col, row);
-    Piece* s = selected;
+    Piece* s = pointer.selected;
     bool found = false;
     if (s && newCell && type != GameType::Puzzle && type != GameType::Stampede && h != s && h->kind == s->kind &&
-        selection.empty() && !h->rescued && !h->walking) {
+        pointer.selection.empty() && !h->rescued && !h->walking) {
         if (HasClearPath(s, h)) {
             ResetPathState();
             if (BuildTrail(s->col, s->row, h->col, h->row)) {
@@ -37,13 +37,13 @@ void Board::MouseMove(int px, int py) {
         }
     }
     if (!found && newCell) {
-        if (type == GameType::Stampede && state == BoardState::Playing)
+        if (type == GameType::Stampede && flow.state == BoardState::Playing)
             SelectGroup(col, row);
         else
             ResetPathState();
     }
-    lastMouseX = px;
-    lastMouseY = py;
+    pointer.lastMouseX = px;
+    pointer.lastMouseY = py;
 }
 
 void Board::MouseDown(int px, int py, int clickCount) {
@@ -51,15 +51,15 @@ void Board::MouseDown(int px, int py, int clickCount) {
     Widget::MouseDown(px, py, clickCount);
     const int type = session.gameType;
     if (clickCount < 0 && type != GameType::Stampede) {
-        if (selected) {
-            selected = nullptr;
+        if (pointer.selected) {
+            pointer.selected = nullptr;
             host->PlaySample(Sample::Deselect);
         }
         ClearSelection();
         ResetPathState();
         return;
     }
-    if (state == BoardState::Intro && !PieceWaiting(false)) {
+    if (flow.state == BoardState::Intro && !PieceWaiting(false)) {
         bool anyDropping = false;
         for (auto& column : grid)
             for (auto& p : column) anyDropping = anyDropping || p->dropping;
@@ -70,68 +70,68 @@ void Board::MouseDown(int px, int py, int clickCount) {
                     p->hinted = false;
                     p->fallSpeed = 1;
                 }
-            state = BoardState::Playing;
+            flow.state = BoardState::Playing;
         }
         ClearSelection();
         ResetPathState();
     }
-    if (state != BoardState::Playing) return;
-    lastClickTick = updateCount;
+    if (flow.state != BoardState::Playing) return;
+    pointer.lastClickTick = updateCount;
     MouseMove(px, py);
     const int col = ColAt(px), row = RowAt(py);
     Piece* h = At(col, row);
     if (!h) {
-        if (selected) {
-            selected->targeted = false;
-            selected = nullptr;
+        if (pointer.selected) {
+            pointer.selected->targeted = false;
+            pointer.selected = nullptr;
             host->PlaySample(Sample::Deselect);
         }
         return;
     }
     if (type == GameType::Puzzle) {
-        if (!selected) {
+        if (!pointer.selected) {
             if (h->IsPlayable()) {
-                selected = h;
+                pointer.selected = h;
                 host->PlaySample(Sample::Select);
             }
-        } else if (Adjacent(selected, col, row)) {
-            StartSwap(selected, h);
+        } else if (Adjacent(pointer.selected, col, row)) {
+            StartSwap(pointer.selected, h);
         } else {
-            selected = nullptr;
+            pointer.selected = nullptr;
         }
         return;
     }
     if (type == GameType::Stampede) {
-        if (!selection.empty()) RescueGroup();
+        if (!pointer.selection.empty()) RescueGroup();
         return;
     }
     if (!h->hinted) ClearHints();
     RescueSelectedPair();
-    Piece* s = selected;
+    Piece* s = pointer.selected;
     if (!s) {
         if (h->IsPlayable()) {
-            selected = h;
+            pointer.selected = h;
             host->PlaySample(Sample::Select);
         }
         return;
     }
-    selected = nullptr;
+    pointer.selected = nullptr;
     if (h == s) {
         host->PlaySample(Sample::Deselect);
     } else if (h->kind == s->kind && !h->IsLeaving()) {
-        if (HasClearPath(s, h) && selection.empty()) {
+        if (HasClearPath(s, h) && pointer.selection.empty()) {
             MakePair(s, h);
             ResetPathState();
             RescueSelectedPair();
-            lastActivityTick = updateCount;
+            pointer.lastActivityTick = updateCount;
             ClearHints();
         } else {
             if (CountEmpty() < 8) ShowTip(1);
-            selected = h;
+            pointer.selected = h;
             host->PlaySample(Sample::Select);
         }
     } else if (h->IsAnimal() && !h->walking && !h->rescued) {
-        selected = h;
+        pointer.selected = h;
         host->PlaySample(Sample::Select);
     } else {
         host->PlaySample(Sample::Deselect);
@@ -140,62 +140,63 @@ void Board::MouseDown(int px, int py, int clickCount) {
 
 void Board::MouseDrag(int px, int py) {
     Widget::MouseDrag(px, py);
-    lastMouseX = px;
-    lastMouseY = py;
+    pointer.lastMouseX = px;
+    pointer.lastMouseY = py;
     const int type = session.gameType;
-    if ((type == GameType::Puzzle && state != BoardState::Playing) || type == GameType::Stampede) return;
-    lastClickTick = updateCount;
+    if ((type == GameType::Puzzle && flow.state != BoardState::Playing) || type == GameType::Stampede) return;
+    pointer.lastClickTick = updateCount;
     MouseMove(px, py);
     const int col = ColAt(px), row = RowAt(py);
     Piece* h = At(col, row);
     if (!h) return;
     if (!h->hinted) ClearHints();
-    Piece* s = selected;
+    Piece* s = pointer.selected;
     if (h == s || !h->IsAnimal()) return;
     if (type == GameType::Puzzle) {
         if (!s) {
-            if (!dragging) {
-                selected = h->IsPlayable() ? h : nullptr;
-                if (selected) host->PlaySample(Sample::Select);
+            if (!pointer.dragging) {
+                pointer.selected = h->IsPlayable() ? h : nullptr;
+                if (pointer.selected) host->PlaySample(Sample::Select);
             }
         } else if (Adjacent(s, col, row)) {
             StartSwap(s, h);
-            dragging = true;
+            pointer.dragging = true;
         } else {
-            selected = nullptr;
+            pointer.selected = nullptr;
         }
         return;
     }
-    if (!s || h->kind != s->kind || h->IsLeaving() || state != BoardState::Playing) return;
-    const bool inSelection = std::find(selection.begin(), selection.end(), h) != selection.end();
-    if (!inSelection && (!selection.empty() || HasClearPath(s, h))) {
-        if (!selection.empty()) {
+    if (!s || h->kind != s->kind || h->IsLeaving() || flow.state != BoardState::Playing) return;
+    const bool inSelection =
+        std::find(pointer.selection.begin(), pointer.selection.end(), h) != pointer.selection.end();
+    if (!inSelection && (!pointer.selection.empty() || HasClearPath(s, h))) {
+        if (!pointer.selection.empty()) {
             // A dragged pair is pending: move its second end to the animal under the pointer.
-            Piece* first = selection.front();
-            Piece* last = selection.back();
+            Piece* first = pointer.selection.front();
+            Piece* last = pointer.selection.back();
             if (!HasClearPath(first, h)) return;
             for (Piece* p : {first, last}) {
                 p->partner = nullptr;
                 p->leader = false;
                 p->path.clear();
             }
-            selected = s = first;
+            pointer.selected = s = first;
             ResetPathState();
-            selection.clear();
+            pointer.selection.clear();
         }
         BuildTrail(s->col, s->row, h->col, h->row);
         MakePair(s, h);
-        lastActivityTick = updateCount;
+        pointer.lastActivityTick = updateCount;
         ClearHints();
-        dragging = true;
-    } else if (selection.size() > 1 && h == selection.front()) {
+        pointer.dragging = true;
+    } else if (pointer.selection.size() > 1 && h == pointer.selection.front()) {
         // Dragged back onto the animal where the drag began: the pair is called off.
-        for (Piece* p : selection) {
+        for (Piece* p : pointer.selection) {
             p->partner = nullptr;
             p->leader = false;
         }
-        dragging = false;
-        selected = h;
+        pointer.dragging = false;
+        pointer.selected = h;
         ResetPathState();
         ClearSelection();
         host->PlaySample(Sample::Deselect);
@@ -205,9 +206,9 @@ void Board::MouseDrag(int px, int py) {
 void Board::MouseUp(int px, int py) {
     if (host->SummaryShown() || host->GameOverShown()) return;
     Widget::MouseUp(px, py);
-    if (selection.size() > 1 && dragging) RescueSelectedPair();
-    if (session.gameType == GameType::Stampede && state == BoardState::Playing) SelectGroup(ColAt(px), RowAt(py));
-    dragging = false;
+    if (pointer.selection.size() > 1 && pointer.dragging) RescueSelectedPair();
+    if (session.gameType == GameType::Stampede && flow.state == BoardState::Playing) SelectGroup(ColAt(px), RowAt(py));
+    pointer.dragging = false;
 }
 
 } // namespace Kalder

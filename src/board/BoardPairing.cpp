@@ -21,60 +21,60 @@ int TowardZero(int v, int step) {
 }
 } // namespace
 
-int Board::WaterStep() const { return std::max(34 - effectiveLevel / 6, kMinWaterStep); }
+int Board::WaterStep() const { return std::max(34 - flow.effectiveLevel / 6, kMinWaterStep); }
 
 void Board::MakePair(Piece* first, Piece* second) {
-    selection.push_back(first);
-    selection.push_back(second);
+    pointer.selection.push_back(first);
+    pointer.selection.push_back(second);
     first->path.insert(first->path.end(), Trail().begin(), Trail().end());
     second->path.assign(first->path.rbegin(), first->path.rend());
     first->partner = second;
     second->partner = first;
     first->leader = true;
     second->leader = false;
-    selected = second;
+    pointer.selected = second;
     host->PlaySample(Sample::Select);
 }
 
 void Board::RescueSelectedPair() {
-    if (selection.empty()) return;
-    lastActivityTick = updateCount;
-    Piece* r = selection.back();
+    if (pointer.selection.empty()) return;
+    pointer.lastActivityTick = updateCount;
+    Piece* r = pointer.selection.back();
     const int k = r->kind;
-    if (k == lastKind) {
-        comboCount += 1;
-        if (comboCount == 2) {
-            combosThisLevel += 1;
+    if (k == combo.lastKind) {
+        combo.count += 1;
+        if (combo.count == 2) {
+            combo.thisLevel += 1;
             if (session.CountCombo()) ShowTip(3);
         }
-        bestCombo = std::max(bestCombo, comboCount);
-        session.NoteBestCombo(bestCombo);
+        combo.best = std::max(combo.best, combo.count);
+        session.NoteBestCombo(combo.best);
         int step = 2 * std::max(1, session.level / 2);
         if (session.gameType == GameType::Action)
-            waterY += (comboCount - 1) * step;
+            water.y += (combo.count - 1) * step;
         else
-            waterY += (comboCount - 1) * step / 2;
-        waterY = std::min(waterY, height - 20);
-        comboFlash = 3;
-        host->PlaySample(Sample::Combo(std::min(comboCount, 8)));
+            water.y += (combo.count - 1) * step / 2;
+        water.y = std::min(water.y, height - 20);
+        combo.flash = 3;
+        host->PlaySample(Sample::Combo(std::min(combo.count, 8)));
         host->PlaySample(Sample::Pop);
-        ShowCombo(comboCount, 12);
+        ShowCombo(combo.count, 12);
     } else {
-        comboCount = 1;
-        lastKind = k;
+        combo.count = 1;
+        combo.lastKind = k;
         host->PlaySample(Sample::Pop);
         host->PlaySample(Sample::Combo1);
     }
-    AddPoints(10 * session.level + 10 * (session.difficulty / 4), comboCount, Kind::KindColor(k), r->col, r->row);
+    AddPoints(10 * session.level + 10 * (session.difficulty / 4), combo.count, Kind::KindColor(k), r->col, r->row);
     session.CountRescue(2);
-    selected = nullptr;
-    for (Piece* p : selection) {
+    pointer.selected = nullptr;
+    for (Piece* p : pointer.selection) {
         p->walking = true;
         p->pathStep = 0;
         p->offsetX = 0;
         p->offsetY = 0;
     }
-    selection.clear();
+    pointer.selection.clear();
     ResetPathState();
 }
 
@@ -95,7 +95,7 @@ void Board::AddPoints(int points, int multiplier, const Color& color, int col, i
     f.y = CellY(row) + 25;
     f.life = 335;
     f.multiplier = points >= 1 ? multiplier : 0;
-    floatTexts.push_back(std::move(f));
+    effects.floatTexts.push_back(std::move(f));
 }
 
 void Board::AddSparkle(int px, int py) {
@@ -105,7 +105,7 @@ void Board::AddSparkle(int px, int py) {
     s.seed = ProcessRandom::Next();
     s.frame = s.seed;
     s.life = 210;
-    sparkles.push_back(s);
+    effects.sparkles.push_back(s);
 }
 
 void Board::WalkStep(Piece* p) {
@@ -134,7 +134,7 @@ void Board::WalkStep(Piece* p) {
             int sx = int(p->x) + 5 + Random(20);
             AddSparkle(sx, sy);
         }
-        if (state != BoardState::Abandoning) host->PlaySample(Sample::Win(p->kind));
+        if (flow.state != BoardState::Abandoning) host->PlaySample(Sample::Win(p->kind));
         return;
     }
     if (p->offsetX == 0 && p->offsetY == 0) {
@@ -164,7 +164,7 @@ void Board::WalkStep(Piece* p) {
 }
 
 void Board::FlyToArk(Piece* q) {
-    const int tx = arkX + 66, ty = arkY + 66;
+    const int tx = water.arkX + 66, ty = water.arkY + 66;
     q->flyTicks += 1;
     int dx = std::abs(tx - int(q->x)), dy = std::abs(ty - int(q->y));
     double dist = std::sqrt(double(dx * dx + dy * dy));

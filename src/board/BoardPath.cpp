@@ -14,7 +14,7 @@ constexpr int kMaxHintDraws = 1000000;
 
 bool Board::BuildTrail(int fromCol, int fromRow, int toCol, int toRow) {
     ResetPathState();
-    return trails.BuildTrail(GridView(grid), state == BoardState::Playing, fromCol, fromRow, toCol, toRow);
+    return trails.BuildTrail(GridView(grid), flow.state == BoardState::Playing, fromCol, fromRow, toCol, toRow);
 }
 
 void Board::ResetPathState() {
@@ -97,8 +97,8 @@ void Board::ShowHint() {
         }
         if (CountEmpty() < 2) ShowTip(0);
     }
-    hintPulse = 250;
-    hintDir = -1;
+    tips.hintPulse = 250;
+    tips.hintDir = -1;
 }
 
 } // namespace Kalder

@@ -40,8 +40,8 @@ bool Board::MatchRows(bool save) {
                 p->x = float(CellX(c));
                 p->y = float(CellY(r));
                 AddPoints((session.difficulty + 1) * 10, 1, Kind::KindColor(p->kind), c, r);
-                waterY = std::min(waterY + 1, height - 20);
-                comboFlash = 3;
+                water.y = std::min(water.y + 1, height - 20);
+                combo.flash = 3;
                 session.CountBonusAnimals(1); // generation removes lines too, but those were never saved
             } else {
                 p->kind = Kind::Empty;
@@ -82,26 +82,26 @@ void Board::StartSwap(Piece* s, Piece* h) {
     }
     s->inSwap = true;
     h->inSwap = true;
-    selected = nullptr;
-    state = BoardState::Swapping;
+    pointer.selected = nullptr;
+    flow.state = BoardState::Swapping;
 }
 
 void Board::PuzzleChecks(TickFlags& tick) {
-    if (state == BoardState::Settling && tick.settled) {
+    if (flow.state == BoardState::Settling && tick.settled) {
         if (!MatchRows(true)) {
-            state = BoardState::Playing;
+            flow.state = BoardState::Playing;
         } else {
             while (MatchRows(true)) tick.settled = false;
             host->PlaySample(Sample::Pop);
         }
     }
-    if (state == BoardState::Swapping && tick.settled) {
+    if (flow.state == BoardState::Swapping && tick.settled) {
         tick.animating = true;
         if (MatchRows(true)) {
-            while (MatchRows(true)) state = BoardState::Settling;
+            while (MatchRows(true)) flow.state = BoardState::Settling;
             host->PlaySample(Sample::Pop);
         } else {
-            state = BoardState::SwappingBack;
+            flow.state = BoardState::SwappingBack;
             Piece* a = nullptr;
             Piece* b = nullptr;
             for (auto& column : grid)
@@ -128,13 +128,13 @@ void Board::PuzzleChecks(TickFlags& tick) {
                 }
                 tick.settled = false;
             } else {
-                state = BoardState::Settling;
+                flow.state = BoardState::Settling;
             }
         }
         for (auto& column : grid)
             for (auto& p : column) p->inSwap = false;
     }
-    if (state == BoardState::SwappingBack && tick.settled) state = BoardState::Playing;
+    if (flow.state == BoardState::SwappingBack && tick.settled) flow.state = BoardState::Playing;
 }
 
 } // namespace Kalder

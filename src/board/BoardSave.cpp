@@ -51,55 +51,55 @@ bool WriteFileAtomically(const std::string& path, const std::string& bytes) {
 // directions. visit(live, saved) is called for every pair.
 template <class Self, class Saved, class Visit>
 void Board::SavedFields(Self& b, Saved& g, Visit visit) {
-    visit(b.gravity, g.gravity);
+    visit(b.flow.gravity, g.gravity);
     visit(b.session.gameType, g.gameType);
-    visit(b.waterY, g.waterY);
-    visit(b.state, g.state);
+    visit(b.water.y, g.waterY);
+    visit(b.flow.state, g.state);
     visit(b.updateCount, g.tickCounter);
-    visit(b.lastThunderTick, g.lastThunderTick);
-    visit(b.lastClickTick, g.lastClickTick);
-    visit(b.levelStartTime, g.levelStartTime);
-    visit(b.lastActivityTick, g.lastActivityTick);
-    visit(b.showGetReady, g.showGetReady);
-    visit(b.lightningFlash, g.lightningFlash);
-    visit(b.warningFlash, g.warningFlash);
-    visit(b.comboFlash, g.comboFlash);
-    visit(b.arkX, g.arkX);
-    visit(b.arkY, g.arkY);
-    visit(b.fadeAlpha, g.fadeAlpha);
-    visit(b.waterStartY, g.waterStartY);
-    visit(b.frame4, g.frame4);
-    visit(b.frame8, g.frame8);
-    visit(b.arkLineY, g.arkLineY);
-    visit(b.frame12, g.frame12);
-    visit(b.levelBonus, g.levelBonus);
-    visit(b.lastKind, g.lastKind);
-    visit(b.comboCount, g.comboCount);
-    visit(b.combosThisLevel, g.combosThisLevel);
-    visit(b.bestCombo, g.bestCombo);
-    visit(b.tipIndex, g.tipIndex);
-    visit(b.tipTimer, g.tipTimer);
-    visit(b.comboShown, g.comboShown);
-    visit(b.comboShowTimer, g.comboShowTimer);
-    visit(b.glowPhase, g.glowPhase);
-    visit(b.glowDir, g.glowDir);
-    visit(b.hintPulse, g.hintPulse);
-    visit(b.hintDir, g.hintDir);
-    visit(b.noMovesFade, g.noMovesFade);
-    visit(b.abandonScan, g.abandonScan);
-    visit(b.abandonCount, g.abandonCount);
-    visit(b.orrinFrame, g.orrinFrame);
-    visit(b.orrinAboard, g.orrinAboard);
-    visit(b.orrinAnim, g.orrinAnim);
-    visit(b.rampFrame, g.rampFrame);
-    visit(b.stampedeKinds, g.stampedeKinds);
-    visit(b.stampedeRows, g.stampedeRows);
+    visit(b.weather.lastThunderTick, g.lastThunderTick);
+    visit(b.pointer.lastClickTick, g.lastClickTick);
+    visit(b.flow.levelStartTime, g.levelStartTime);
+    visit(b.pointer.lastActivityTick, g.lastActivityTick);
+    visit(b.flow.showGetReady, g.showGetReady);
+    visit(b.weather.lightning, g.lightningFlash);
+    visit(b.weather.warning, g.warningFlash);
+    visit(b.combo.flash, g.comboFlash);
+    visit(b.water.arkX, g.arkX);
+    visit(b.water.arkY, g.arkY);
+    visit(b.noMoves.fadeAlpha, g.fadeAlpha);
+    visit(b.water.startY, g.waterStartY);
+    visit(b.clocks.frame4, g.frame4);
+    visit(b.clocks.frame8, g.frame8);
+    visit(b.water.arkLineY, g.arkLineY);
+    visit(b.clocks.frame12, g.frame12);
+    visit(b.combo.levelBonus, g.levelBonus);
+    visit(b.combo.lastKind, g.lastKind);
+    visit(b.combo.count, g.comboCount);
+    visit(b.combo.thisLevel, g.combosThisLevel);
+    visit(b.combo.best, g.bestCombo);
+    visit(b.tips.index, g.tipIndex);
+    visit(b.tips.timer, g.tipTimer);
+    visit(b.combo.shown, g.comboShown);
+    visit(b.combo.showTimer, g.comboShowTimer);
+    visit(b.tips.glowPhase, g.glowPhase);
+    visit(b.tips.glowDir, g.glowDir);
+    visit(b.tips.hintPulse, g.hintPulse);
+    visit(b.tips.hintDir, g.hintDir);
+    visit(b.noMoves.fade, g.noMovesFade);
+    visit(b.noMoves.abandonScan, g.abandonScan);
+    visit(b.noMoves.abandonCount, g.abandonCount);
+    visit(b.hero.frame, g.orrinFrame);
+    visit(b.hero.aboard, g.orrinAboard);
+    visit(b.hero.anim, g.orrinAnim);
+    visit(b.water.rampFrame, g.rampFrame);
+    visit(b.stampede.kinds, g.stampedeKinds);
+    visit(b.stampede.rows, g.stampedeRows);
     visit(b.session.bonusRound, g.bonusRound);
-    visit(b.sinkStarted, g.sinkStarted);
-    visit(b.noMovesShown, g.noMovesShown);
+    visit(b.water.sinkStarted, g.sinkStarted);
+    visit(b.noMoves.shown, g.noMovesShown);
     visit(b.session.level, g.level);
     visit(b.session.difficulty, g.difficulty);
-    visit(b.effectiveLevel, g.effectiveLevel);
+    visit(b.flow.effectiveLevel, g.effectiveLevel);
     for (int k = 0; k < SavedGame::kPieces; ++k) {
         auto& p = *b.grid[size_t(k / 9)][size_t(k % 9)];
         auto& s = g.pieces[size_t(k)];
@@ -152,7 +152,7 @@ bool Board::SaveGame(int slot) {
     if (host->GameOverShown()) return false;
     const bool fromSummary = host->SummaryShown();
     if (fromSummary) {
-        playGetReady = false;
+        flow.playGetReady = false;
         session.AdvanceLevel(this);
         host->CloseLevelSummary();
     }
@@ -162,7 +162,7 @@ bool Board::SaveGame(int slot) {
 }
 
 bool Board::LoadGame(int slot) {
-    loadPending = false;
+    flow.loadPending = false;
     const std::string path = host->SavedGamePath(slot);
     std::string bytes;
     std::error_code ec;

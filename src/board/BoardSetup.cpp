@@ -8,8 +8,8 @@
 
 namespace Kalder {
 
-Board::Board(BoardHost* boardHost, GameSession& gameSession, bool pending)
-    : host(boardHost), session(gameSession), loadPending(pending) {
+Board::Board(BoardHost* boardHost, GameSession& gameSession, bool pending) : host(boardHost), session(gameSession) {
+    flow.loadPending = pending;
     x = 0;
     y = 0;
     width = kBoardWidth;
@@ -19,7 +19,7 @@ Board::Board(BoardHost* boardHost, GameSession& gameSession, bool pending)
     random.Seed((r1 & 0xFFFF) | (r2 << 16));
     StartLevel();
     if ((session.gameType == GameType::Action || session.gameType == GameType::Strategy) && host->TutorialOn()) {
-        paused = true;
+        flow.paused = true;
         host->ShowTutorialDialog();
     }
 }
@@ -32,8 +32,8 @@ void Board::Draw(Graphics& g) {
 
 void Board::Forget(const Piece* p) {
     if (!p) return;
-    if (selected == p) selected = nullptr;
-    std::erase(selection, p);
+    if (pointer.selected == p) pointer.selected = nullptr;
+    std::erase(pointer.selection, p);
     for (auto& column : grid)
         for (auto& q : column)
             if (q && q->partner == p) q->partner = nullptr;
@@ -41,7 +41,7 @@ void Board::Forget(const Piece* p) {
 
 void Board::CreateEmptyGrid() {
     ClearSelection();
-    selected = nullptr;
+    pointer.selected = nullptr;
     for (int c = 0; c < kGridSize; ++c)
         for (int r = 0; r < kGridSize; ++r) grid[size_t(c)][size_t(r)] = std::make_unique<Piece>(c, r);
     for (int c = 0; c < kGridSize; ++c) {
@@ -54,32 +54,32 @@ void Board::CreateEmptyGrid() {
 
 void Board::StartLevel() {
     const bool stampedeHelp = session.BeginLevel();
-    effectiveLevel = session.EffectiveLevel();
+    flow.effectiveLevel = session.EffectiveLevel();
     if (stampedeHelp) {
         host->ShowModeHelp(GameType::Stampede);
-        paused = true;
+        flow.paused = true;
     }
-    gravity = false;
+    flow.gravity = false;
     CreateEmptyGrid();
-    if (loadPending) {
+    if (flow.loadPending) {
         if (LoadGame(session.SaveSlot())) {
             host->PlaySample(Sample::GetReady);
             return;
         }
         // The save could not be used: play a fresh level of the same game instead.
-        effectiveLevel = session.EffectiveLevel();
-        gravity = false;
+        flow.effectiveLevel = session.EffectiveLevel();
+        flow.gravity = false;
         CreateEmptyGrid();
     }
 
     const int type = session.gameType;
-    const int e = effectiveLevel;
+    const int e = flow.effectiveLevel;
     const LevelPlan plan = LevelPlan::For(type, e, session.difficulty);
     // Puzzle levels never start with a line: each one is removed as soon as it is laid.
     std::function<void()> removeLines;
     if (type == GameType::Puzzle) removeLines = [this] { MatchRows(false); };
     for (;;) {
-        gravity = false;
+        flow.gravity = false;
         do {
             CreateEmptyGrid();
             generator.PlaceObstacles(plan.blocks, plan.crates);
@@ -88,7 +88,7 @@ void Board::StartLevel() {
             generator.FillStampede();
         else
             generator.FillWithAnimals(plan.kinds, removeLines);
-        gravity = type != GameType::Action;
+        flow.gravity = type != GameType::Action;
         if (type != GameType::Action && type != GameType::Strategy) break;
         if (MakeSolvable()) break;
     }
@@ -99,49 +99,49 @@ void Board::StartLevel() {
             grid[size_t(c)][size_t(r)]->row = r;
         }
     if (type != GameType::Strategy || session.level == 1) {
-        waterY = 420 - 2 * e;
-        session.levelStartWater = waterY;
-        waterStartY = waterY;
+        water.y = 420 - 2 * e;
+        session.levelStartWater = water.y;
+        water.startY = water.y;
     }
-    comboCount = 1;
-    comboShown = 2;
-    comboShowTimer = 0;
-    combosThisLevel = 0;
-    bestCombo = 1;
-    stampedeKinds = 3;
-    stampedeRows = 1;
-    lastKind = Kind::Empty;
-    noMovesFade = 0;
-    abandonCount = 0;
-    levelBonus = 0;
-    lightningFlash = false;
-    warningFlash = false;
-    comboFlash = 0;
-    fishes.clear();
+    combo.count = 1;
+    combo.shown = 2;
+    combo.showTimer = 0;
+    combo.thisLevel = 0;
+    combo.best = 1;
+    stampede.kinds = 3;
+    stampede.rows = 1;
+    combo.lastKind = Kind::Empty;
+    noMoves.fade = 0;
+    noMoves.abandonCount = 0;
+    combo.levelBonus = 0;
+    weather.lightning = false;
+    weather.warning = false;
+    combo.flash = 0;
+    effects.fishes.clear();
     SetOverlay(false);
-    bubbles.clear();
-    arkX = 3;
-    rampFrame = 0;
-    orrinFrame = 0;
-    orrinAnim = 62;
-    arkLeaving = false;
-    lastActivityTick = updateCount;
-    if (session.level > 1 && type != GameType::Strategy) waterY = 0;
-    state = BoardState::Intro;
-    orrinAboard = false;
-    sinkStarted = false;
-    noMovesShown = false;
-    levelStartTime = int(host->Milliseconds());
-    if (type == GameType::Strategy && waterY < 265) {
-        orrinAboard = true;
-        orrinFrame = 50;
+    effects.bubbles.clear();
+    water.arkX = 3;
+    water.rampFrame = 0;
+    hero.frame = 0;
+    hero.anim = 62;
+    water.arkLeaving = false;
+    pointer.lastActivityTick = updateCount;
+    if (session.level > 1 && type != GameType::Strategy) water.y = 0;
+    flow.state = BoardState::Intro;
+    hero.aboard = false;
+    water.sinkStarted = false;
+    noMoves.shown = false;
+    flow.levelStartTime = int(host->Milliseconds());
+    if (type == GameType::Strategy && water.y < 265) {
+        hero.aboard = true;
+        hero.frame = 50;
     }
     if (type == GameType::Puzzle) {
         host->ShowModeHelp(GameType::Puzzle);
-        paused = true;
+        flow.paused = true;
         ShowHint();
     }
-    if (playGetReady) host->PlaySample(Sample::GetReady);
+    if (flow.playGetReady) host->PlaySample(Sample::GetReady);
 }
 
 int Board::CountEmpty() const {
@@ -168,25 +168,25 @@ bool Board::BoardCleared() const {
 }
 
 void Board::ShowTip(int i) {
-    tipIndex = i;
-    tipTimer = 50;
+    tips.index = i;
+    tips.timer = 50;
 }
 
 void Board::ShowCombo(int n, int t) {
-    comboShown = n;
-    comboShowTimer = t;
+    combo.shown = n;
+    combo.showTimer = t;
 }
 
 void Board::ClearHints() {
     for (auto& column : grid)
         for (auto& p : column)
             if (p) p->hinted = false;
-    lastActivityTick = updateCount;
+    pointer.lastActivityTick = updateCount;
 }
 
 void Board::ClearSelection() {
-    for (Piece* p : selection) p->path.clear();
-    selection.clear();
+    for (Piece* p : pointer.selection) p->path.clear();
+    pointer.selection.clear();
 }
 
 } // namespace Kalder

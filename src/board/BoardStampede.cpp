@@ -32,9 +32,10 @@ void Board::GrowGroup(int col, int row, int kind) {
         int nc = col + dc[d], nr = row + dr[d];
         if (!InGrid(nc, nr)) continue;
         Piece* n = grid[size_t(nc)][size_t(nr)].get();
-        if (n->rescued || n->kind != kind || std::find(selection.begin(), selection.end(), n) != selection.end())
+        if (n->rescued || n->kind != kind ||
+            std::find(pointer.selection.begin(), pointer.selection.end(), n) != pointer.selection.end())
             continue;
-        selection.push_back(n);
+        pointer.selection.push_back(n);
         GrowGroup(nc, nr, kind);
     }
 }
@@ -43,38 +44,39 @@ void Board::SelectGroup(int col, int row) {
     ClearSelection();
     Piece* p = At(col, row);
     if (!p || !p->IsAnimal() || p->rescued) return;
-    selection.push_back(p);
+    pointer.selection.push_back(p);
     GrowGroup(col, row, p->kind);
-    if (selection.size() < 3) ClearSelection();
+    if (pointer.selection.size() < 3) ClearSelection();
 }
 
 void Board::RescueGroup() {
-    if (selection.empty()) return;
-    const int n = int(selection.size());
-    lastActivityTick = updateCount;
-    const int kind = selection.back()->kind;
+    if (pointer.selection.empty()) return;
+    const int n = int(pointer.selection.size());
+    pointer.lastActivityTick = updateCount;
+    const int kind = pointer.selection.back()->kind;
     session.CountRescue(n);
-    for (Piece* p : selection) {
+    for (Piece* p : pointer.selection) {
         p->x = float(CellX(p->col));
         p->y = float(CellY(p->row));
         p->rescued = true;
     }
     host->PlaySample(Sample::Pop);
     host->PlaySample(Sample::Win(kind));
-    AddPoints((effectiveLevel / 3 * 10 + 10) * n, 1, Kind::KindColor(kind), ColAt(lastMouseX), RowAt(lastMouseY));
-    selection.clear();
+    AddPoints((flow.effectiveLevel / 3 * 10 + 10) * n, 1, Kind::KindColor(kind), ColAt(pointer.lastMouseX),
+              RowAt(pointer.lastMouseY));
+    pointer.selection.clear();
     session.CountBonusAnimals(n);
 }
 
 void Board::RiseStep() {
-    const int period = std::max(3, 10 - stampedeRows / 4);
+    const int period = std::max(3, 10 - stampede.rows / 4);
     if (Every(period))
         for (auto& p : nextRow) p->offsetY -= 2;
     if (nextRow[0]->offsetY < 1) PushStampedeRow();
 }
 
 void Board::PushStampedeRow() {
-    stampedeRows += 1;
+    stampede.rows += 1;
     if (TopRowClear()) {
         for (int r = 1; r < kGridSize; ++r)
             for (int c = 0; c < kGridSize; ++c) {
@@ -117,21 +119,21 @@ void Board::PushStampedeRow() {
             p->x = float(CellX(c));
             p->y = float(CellY(8));
             p->fallSpeed = 1;
-            nextRow[size_t(c)]->kind = Random(std::min(stampedeKinds, 13));
+            nextRow[size_t(c)]->kind = Random(std::min(stampede.kinds, 13));
             nextRow[size_t(c)]->offsetY = 50;
         }
-        SelectGroup(ColAt(lastMouseX), RowAt(lastMouseY));
+        SelectGroup(ColAt(pointer.lastMouseX), RowAt(pointer.lastMouseY));
     } else {
-        if (!orrinAboard) {
-            orrinAboard = true;
-            orrinFrame = 0;
+        if (!hero.aboard) {
+            hero.aboard = true;
+            hero.frame = 0;
         }
         host->PlaySample(Sample::LevelUp);
-        state = BoardState::Boarding;
+        flow.state = BoardState::Boarding;
     }
-    if (!TopRowClear() && state != BoardState::Boarding) {
-        orrinAboard = true;
-        orrinFrame = 0;
+    if (!TopRowClear() && flow.state != BoardState::Boarding) {
+        hero.aboard = true;
+        hero.frame = 0;
     }
 }
 

@@ -9,10 +9,10 @@
 namespace Kalder {
 
 void Board::Update() {
-    if (paused || !host->FocusState()) return;
+    if (flow.paused || !host->FocusState()) return;
     updateCount += 1;
     const int type = session.gameType;
-    if ((host->SummaryShown() || host->GameOverShown()) && (waterY < -29 || type == GameType::Strategy)) {
+    if ((host->SummaryShown() || host->GameOverShown()) && (water.y < -29 || type == GameType::Strategy)) {
         if (Every(6)) {
             UpdateFishes();
             UpdateBubbles();
@@ -20,10 +20,10 @@ void Board::Update() {
         }
         return;
     }
-    if (Every(6)) frame6 += 1;
+    if (Every(6)) clocks.frame6 += 1;
     if (Every(3000)) {
-        if (type == GameType::Puzzle) effectiveLevel += 1;
-        stampedeKinds += 1;
+        if (type == GameType::Puzzle) flow.effectiveLevel += 1;
+        stampede.kinds += 1;
     }
     AbandonSequence();
     HeroIdle();
@@ -31,57 +31,59 @@ void Board::Update() {
     TickFlags tick;
     PiecePass(tick);
     if (type == GameType::Puzzle) PuzzleRefill(tick);
-    if (type == GameType::Stampede && state == BoardState::Playing) RiseStep();
-    if (type == GameType::Stampede && state == BoardState::Playing) CloseStep();
+    if (type == GameType::Stampede && flow.state == BoardState::Playing) RiseStep();
+    if (type == GameType::Stampede && flow.state == BoardState::Playing) CloseStep();
     if (type == GameType::Puzzle) PuzzleChecks(tick);
-    if (selection.size() < 2 && updateCount - lastActivityTick > 500 && state == BoardState::Playing &&
-        type != GameType::Stampede) {
+    if (pointer.selection.size() < 2 && updateCount - pointer.lastActivityTick > 500 &&
+        flow.state == BoardState::Playing && type != GameType::Stampede) {
         ShowHint();
-        lastActivityTick = updateCount;
+        pointer.lastActivityTick = updateCount;
     }
-    if (state == BoardState::Intro) IntroStep(tick);
+    if (flow.state == BoardState::Intro) IntroStep(tick);
     Flights(tick);
     if (Every(2)) session.CountShownScore();
     if (Every(12)) Thunder();
     if (Every(12)) WarningStep();
-    if (Every(6) && comboFlash > 0) comboFlash -= 1;
-    if (Every(4)) frame4 += 1;
-    if (Every(8)) frame8 += 1;
-    if (Every(12)) frame12 += 1;
-    if (state == BoardState::Abandoning && Every(6) && CountPlayable() > 0 && AnyMoveLeft() && waterY > arkLineY)
-        state = BoardState::Playing;
+    if (Every(6) && combo.flash > 0) combo.flash -= 1;
+    if (Every(4)) clocks.frame4 += 1;
+    if (Every(8)) clocks.frame8 += 1;
+    if (Every(12)) clocks.frame12 += 1;
+    if (flow.state == BoardState::Abandoning && Every(6) && CountPlayable() > 0 && AnyMoveLeft() &&
+        water.y > water.arkLineY)
+        flow.state = BoardState::Playing;
     WaterAndEndStates();
-    if (arkLeaving && Every(2)) arkX -= 1;
-    if (orrinAboard && Every(14)) orrinFrame += 1;
-    if (state == BoardState::Playing && waterY < 265) orrinAboard = true;
+    if (water.arkLeaving && Every(2)) water.arkX -= 1;
+    if (hero.aboard && Every(14)) hero.frame += 1;
+    if (flow.state == BoardState::Playing && water.y < 265) hero.aboard = true;
     if (Every(6)) {
         UpdateFishes();
         UpdateBubbles();
     }
     if (Every(3)) UpdateFloatTexts();
     UpdateSparkles();
-    if (state == BoardState::OutOfMoves) fadeAlpha = std::min(fadeAlpha + 2, 255);
+    if (flow.state == BoardState::OutOfMoves) noMoves.fadeAlpha = std::min(noMoves.fadeAlpha + 2, 255);
     if (Every(12)) {
-        if (comboShowTimer > 0) comboShowTimer -= 1;
-        if (tipTimer > 0) tipTimer -= 1;
+        if (combo.showTimer > 0) combo.showTimer -= 1;
+        if (tips.timer > 0) tips.timer -= 1;
     }
-    tipAlpha = tipTimer > 0 ? std::min(tipAlpha + 4, 255) : std::max(tipAlpha - 4, 0);
-    if (waterY <= arkLineY && (state == BoardState::Playing || state == BoardState::Abandoning)) EndLevel();
-    glowPhase += 5 * glowDir;
-    if (glowPhase < 0 || glowPhase > 171) {
-        glowDir = -glowDir;
-        glowPhase = std::clamp(glowPhase, 0, 171);
+    tips.alpha = tips.timer > 0 ? std::min(tips.alpha + 4, 255) : std::max(tips.alpha - 4, 0);
+    if (water.y <= water.arkLineY && (flow.state == BoardState::Playing || flow.state == BoardState::Abandoning))
+        EndLevel();
+    tips.glowPhase += 5 * tips.glowDir;
+    if (tips.glowPhase < 0 || tips.glowPhase > 171) {
+        tips.glowDir = -tips.glowDir;
+        tips.glowPhase = std::clamp(tips.glowPhase, 0, 171);
     }
-    hintPulse += 5 * hintDir;
-    if (hintPulse < 100 || hintPulse > 250) {
-        hintDir = -hintDir;
-        hintPulse = std::clamp(hintPulse, 100, 255);
+    tips.hintPulse += 5 * tips.hintDir;
+    if (tips.hintPulse < 100 || tips.hintPulse > 250) {
+        tips.hintDir = -tips.hintDir;
+        tips.hintPulse = std::clamp(tips.hintPulse, 100, 255);
     }
-    if (BoardCleared() && state == BoardState::Playing && waterY >= arkLineY &&
+    if (BoardCleared() && flow.state == BoardState::Playing && water.y >= water.arkLineY &&
         (type == GameType::Action || type == GameType::Strategy)) {
         if (type == GameType::Strategy) {
             ResetPathState();
-            state = BoardState::Departing;
+            flow.state = BoardState::Departing;
             host->ShowLevelSummary();
         } else {
             EndLevel();
@@ -94,26 +96,27 @@ void Board::Update() {
 }
 
 void Board::HeroIdle() {
-    if (!Every(36) || orrinAboard) return;
-    const bool happy = waterY > arkLineY + 100;
+    if (!Every(36) || hero.aboard) return;
+    const bool happy = water.y > water.arkLineY + 100;
     if (Random(10) == 0) {
         const int w = Random(happy ? 3 : 4);
         static constexpr int happyAnims[3] = {58, 60, 62};
         static constexpr int sadAnims[4] = {64, 67, 69, 71};
-        orrinAnim = happy ? happyAnims[w] : sadAnims[w];
-        orrinFrame = 0;
+        hero.anim = happy ? happyAnims[w] : sadAnims[w];
+        hero.frame = 0;
     }
-    if (Random(3) == 0) orrinFrame += 1;
-    orrinFrame %= orrinAnim == 64 ? 3 : 2;
+    if (Random(3) == 0) hero.frame += 1;
+    hero.frame %= hero.anim == 64 ? 3 : 2;
 }
 
 void Board::PiecePass(TickFlags& tick) {
     const int type = session.gameType;
-    const bool falling = state == BoardState::Playing || state == BoardState::Abandoning || state == BoardState::Settling;
+    const bool falling =
+        flow.state == BoardState::Playing || flow.state == BoardState::Abandoning || flow.state == BoardState::Settling;
     for (int c = 0; c < kGridSize; ++c)
         for (int r = kGridSize - 1; r >= 0; --r) {
             Piece* p = grid[size_t(c)][size_t(r)].get();
-            if (type == GameType::Stampede && state == BoardState::Playing) {
+            if (type == GameType::Stampede && flow.state == BoardState::Playing) {
                 if (!p->rescued) {
                     p->offsetX += p->offsetX > 0 ? -2 : (p->offsetX < 0 ? 2 : 0);
                     if (std::abs(p->offsetX) < 2) p->offsetX = 0;
@@ -132,7 +135,7 @@ void Board::PiecePass(TickFlags& tick) {
                 p->idleFrame = 1;
             }
             if (type == GameType::Puzzle &&
-                (state == BoardState::Swapping || state == BoardState::SwappingBack) &&
+                (flow.state == BoardState::Swapping || flow.state == BoardState::SwappingBack) &&
                 (p->offsetX != 0 || p->offsetY != 0)) {
                 for (int* o : {&p->offsetX, &p->offsetY}) {
                     *o += *o > 0 ? -2 : (*o < 0 ? 2 : 0);
@@ -148,7 +151,7 @@ void Board::PiecePass(TickFlags& tick) {
                 tick.settled = false;
             }
             FallStep(p, tick);
-            if ((gravity && p->offsetY < 0 && falling) || p->walking) tick.settled = false;
+            if ((flow.gravity && p->offsetY < 0 && falling) || p->walking) tick.settled = false;
         }
 }
 
@@ -161,7 +164,7 @@ bool Board::PieceWaiting(bool animalsOnly) const {
 
 void Board::IntroStep(TickFlags& tick) {
     tick.animating = true;
-    if (PieceWaiting(false) && int(host->Milliseconds() - uint32_t(levelStartTime)) > 400) {
+    if (PieceWaiting(false) && int(host->Milliseconds() - uint32_t(flow.levelStartTime)) > 400) {
         for (;;) {
             Piece* waiting = nullptr;
             const int c = Random(9);
@@ -175,11 +178,11 @@ void Board::IntroStep(TickFlags& tick) {
             }
         }
     }
-    if (waterY < waterStartY && session.gameType != GameType::Strategy) {
-        waterY += 3;
-        arkY = std::min(waterY - 55, 98);
+    if (water.y < water.startY && session.gameType != GameType::Strategy) {
+        water.y += 3;
+        water.arkY = std::min(water.y - 55, 98);
     }
-    showGetReady = true;
+    flow.showGetReady = true;
     for (int c = 0; c < kGridSize; ++c)
         for (int r = 0; r < kGridSize; ++r) {
             Piece* p = grid[size_t(c)][size_t(r)].get();
@@ -215,16 +218,16 @@ void Board::IntroStep(TickFlags& tick) {
             while (MatchRows(true)) tick.settled = false;
             host->PlaySample(Sample::Pop);
         } else {
-            state = BoardState::Playing;
+            flow.state = BoardState::Playing;
         }
     } else {
-        state = BoardState::Playing;
+        flow.state = BoardState::Playing;
     }
     if (session.gameType == GameType::Stampede) {
         ClearSelection();
         ResetPathState();
     }
-    if (session.gameType != GameType::Strategy) waterY = waterStartY;
+    if (session.gameType != GameType::Strategy) water.y = water.startY;
 }
 
 void Board::Flights(TickFlags& tick) {
@@ -239,7 +242,8 @@ void Board::Flights(TickFlags& tick) {
                 tick.animating = true;
             }
         }
-    if (state != BoardState::Flooding && state != BoardState::Boarding && state != BoardState::Departing) return;
+    if (flow.state != BoardState::Flooding && flow.state != BoardState::Boarding && flow.state != BoardState::Departing)
+        return;
     for (auto& column : grid)
         for (auto& p : column)
             if (p->alpha < 255) {
@@ -249,96 +253,97 @@ void Board::Flights(TickFlags& tick) {
 }
 
 void Board::Thunder() {
-    if (lightningFlash) {
-        if (Random(2) == 0) lightningFlash = false;
+    if (weather.lightning) {
+        if (Random(2) == 0) weather.lightning = false;
         return;
     }
-    if (state != BoardState::Playing || session.gameType == GameType::Strategy) return;
-    const double d = double(waterY - arkLineY) / double(418 - arkLineY) * 100.0;
+    if (flow.state != BoardState::Playing || session.gameType == GameType::Strategy) return;
+    const double d = double(water.y - water.arkLineY) / double(418 - water.arkLineY) * 100.0;
     const int threshold = d < 10 ? 20 : d < 20 ? 15 : d < 35 ? 10 : d < 50 ? 4 : d < 75 ? 1 : 0;
     if (Random(250) < threshold) {
-        lightningFlash = true;
+        weather.lightning = true;
         host->PlaySample(Random(2) == 0 ? Sample::Thunder3 : Sample::Thunder4);
-        lastThunderTick = updateCount;
+        weather.lastThunderTick = updateCount;
     }
 }
 
 void Board::WarningStep() {
-    warningFlash = false;
-    if (state != BoardState::Playing) return;
-    if ((waterY < arkLineY + 10 && Every(60)) || (waterY >= arkLineY + 10 && waterY < arkLineY + 20 && Every(120))) {
+    weather.warning = false;
+    if (flow.state != BoardState::Playing) return;
+    if ((water.y < water.arkLineY + 10 && Every(60)) ||
+        (water.y >= water.arkLineY + 10 && water.y < water.arkLineY + 20 && Every(120))) {
         host->PlaySample(Sample::Warning);
-        warningFlash = true;
+        weather.warning = true;
     }
 }
 
 void Board::WaterAndEndStates() {
     const int type = session.gameType;
-    if ((type == GameType::Action || type == GameType::Puzzle) && state == BoardState::Playing && Every(WaterStep()) &&
-        CountPlayable() >= 1) {
-        waterY -= 1;
-        if (waterY < arkLineY + 20) ShowTip(2);
+    if ((type == GameType::Action || type == GameType::Puzzle) && flow.state == BoardState::Playing &&
+        Every(WaterStep()) && CountPlayable() >= 1) {
+        water.y -= 1;
+        if (water.y < water.arkLineY + 20) ShowTip(2);
         return;
     }
     const bool cleared = BoardCleared();
-    switch (state) {
+    switch (flow.state) {
     case BoardState::OutOfMoves:
-        if (Every(6)) rampFrame += 1;
-        if (rampFrame >= 4) state = BoardState::Flooding;
+        if (Every(6)) water.rampFrame += 1;
+        if (water.rampFrame >= 4) flow.state = BoardState::Flooding;
         break;
     case BoardState::Flooding:
-        if (Every(6)) rampFrame += 1;
-        waterY = std::min(waterY, height + 10);
+        if (Every(6)) water.rampFrame += 1;
+        water.y = std::min(water.y, height + 10);
         if (cleared && type == GameType::Action) {
             const int bonus = 2 * std::max(1, session.level / 2);
-            levelBonus += bonus;
+            combo.levelBonus += bonus;
             session.AddSpeedBonus(bonus);
         }
-        if (waterY + 20 <= arkLineY && type != GameType::Strategy && type != GameType::Puzzle) {
-            state = BoardState::Departing;
-            arkLeaving = true;
+        if (water.y + 20 <= water.arkLineY && type != GameType::Strategy && type != GameType::Puzzle) {
+            flow.state = BoardState::Departing;
+            water.arkLeaving = true;
             SpawnFishes(1, true);
             if (cleared) host->ShowLevelSummary();
         }
         if ((type != GameType::Strategy && cleared) || session.bonusRound || host->GameOverShown()) {
-            if (type != GameType::Strategy) waterY -= 1;
+            if (type != GameType::Strategy) water.y -= 1;
         } else {
-            arkLeaving = true;
-            if (type != GameType::Puzzle || waterY + 20 <= arkLineY) arkY -= 1;
-            waterY -= 1;
-            if (waterY < -19) {
+            water.arkLeaving = true;
+            if (type != GameType::Puzzle || water.y + 20 <= water.arkLineY) water.arkY -= 1;
+            water.y -= 1;
+            if (water.y < -19) {
                 GameLost();
-                state = BoardState::Departing;
+                flow.state = BoardState::Departing;
             }
         }
         break;
     case BoardState::Boarding:
-        if (orrinFrame > 10) {
-            state = BoardState::Flooding;
-            rampFrame += 1;
+        if (hero.frame > 10) {
+            flow.state = BoardState::Flooding;
+            water.rampFrame += 1;
         }
         break;
     case BoardState::Departing:
-        if (waterY > -30 && !(type == GameType::Strategy && cleared)) {
-            arkLeaving = true;
+        if (water.y > -30 && !(type == GameType::Strategy && cleared)) {
+            water.arkLeaving = true;
             if (Every(2)) {
-                waterY -= 1;
-                arkY -= 1;
+                water.y -= 1;
+                water.arkY -= 1;
             }
-            if (Every(6)) rampFrame += 1;
-            if (!cleared && !sinkStarted) {
+            if (Every(6)) water.rampFrame += 1;
+            if (!cleared && !water.sinkStarted) {
                 for (auto& column : grid)
                     for (auto& p : column) p->alpha = 250;
-                sinkStarted = true;
+                water.sinkStarted = true;
             }
-            if (waterY % 30 == 0) SpawnFishes(1, true);
-            if (waterY < -29) {
+            if (water.y % 30 == 0) SpawnFishes(1, true);
+            if (water.y < -29) {
                 if (!cleared && !session.bonusRound && !host->SummaryShown() && !host->GameOverShown())
                     GameLost();
                 else if (session.bonusRound && !host->SummaryShown())
                     host->ShowLevelSummary();
             }
-        } else if (waterY < -29 && type == GameType::Action && cleared) {
+        } else if (water.y < -29 && type == GameType::Action && cleared) {
             host->ShowLevelSummary();
         }
         break;
@@ -350,24 +355,24 @@ void Board::WaterAndEndStates() {
 void Board::EndLevel() {
     ResetPathState();
     RescueSelectedPair();
-    if (session.gameType == GameType::Strategy && waterY > arkLineY) {
-        state = BoardState::Departing;
-        session.levelStartWater = waterY;
+    if (session.gameType == GameType::Strategy && water.y > water.arkLineY) {
+        flow.state = BoardState::Departing;
+        session.levelStartWater = water.y;
         host->ShowLevelSummary();
         return;
     }
     SpawnFishes(4, false);
-    if (orrinAboard) {
-        state = BoardState::Flooding;
+    if (hero.aboard) {
+        flow.state = BoardState::Flooding;
     } else {
-        orrinAboard = true;
-        orrinFrame = 0;
-        state = BoardState::Boarding;
+        hero.aboard = true;
+        hero.frame = 0;
+        flow.state = BoardState::Boarding;
     }
 }
 
 void Board::GameLost() {
-    selected = nullptr;
+    pointer.selected = nullptr;
     ResetPathState();
     host->PlaySample(Sample::GameOver);
     host->ShowGameOver();

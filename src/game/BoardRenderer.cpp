@@ -58,111 +58,113 @@ void BoardRenderer::DrawShadowed(Graphics& g, Font* font, const std::string& tex
     g.DrawString(text, x, y);
 }
 
-void BoardRenderer::DrawBoard(const Board& b, Graphics& g) {
-    const bool danger = b.waterY < b.arkLineY + 20 && b.comboFlash < 1 && InPlay(b.state);
+void BoardRenderer::DrawBoard(const Board& board, Graphics& g) {
+    const BoardParts& b = board.View();
+    const bool danger = b.water.y < b.water.arkLineY + 20 && b.combo.flash < 1 && InPlay(b.flow.state);
     DrawSky(b, g);
     DrawBackWater(b, g, danger);
     g.DrawImage(Img(Img::Mountain), 0, 0);
     DrawArkAndHero(b, g);
     DrawFrontWater(b, g, danger);
-    DrawFishes(g, b.fishes);
-    DrawBubbles(g, b.bubbles, b.waterY);
+    DrawFishes(g, b.effects.fishes);
+    DrawBubbles(g, b.effects.bubbles, b.water.y);
     g.DrawImage(Img(Img::OrrinsArkText), 3, 7);
     g.DrawImage(Img(Img::Frame), CellX(0) - 10, CellY(0) - 10);
-    DrawTrailPass(b, g, true);
-    if (b.paused || !app_.FocusState()) {
+    DrawTrailPass(board, g, true);
+    if (b.flow.paused || !app_.FocusState()) {
         int w = app_.fontBig->StringWidth("PAUSED");
         DrawShadowed(g, app_.fontBig, "PAUSED", BoardCentre(w), 255, Color(0, 0, 0), Color(255, 255, 255));
     } else {
-        DrawGrid(b, g);
+        DrawGrid(board, g);
     }
     DrawWalkingTrails(b, g);
     DrawMovingAnimals(b, g);
     DrawScore(g);
-    DrawSparkles(g, b.sparkles);
-    DrawFloatTexts(g, b.floatTexts);
+    DrawSparkles(g, b.effects.sparkles);
+    DrawFloatTexts(g, b.effects.floatTexts);
     if (app_.session.gameType != GameType::Puzzle || app_.session.bonusRound) DrawLevel(g);
-    if (b.comboShowTimer > 0) {
+    if (b.combo.showTimer > 0) {
         char text[32];
-        std::snprintf(text, sizeof text, "Combo X%d", b.comboShown);
+        std::snprintf(text, sizeof text, "Combo X%d", b.combo.shown);
         g.SetFont(app_.fontSmall);
         g.SetColor(Color(255, 255, 255));
         g.DrawString(text, LeftCentre(app_.fontSmall->StringWidth(text)), 123);
     }
     DrawTip(b, g);
-    DrawTrailPass(b, g, false);
+    DrawTrailPass(board, g, false);
     DrawMessages(b, g);
-    DrawSpeedBonus(b, g);
+    DrawSpeedBonus(board, g);
 }
 
 // ---------------------------------------------------------------- scenery
 
-void BoardRenderer::DrawSky(const Board& b, Graphics& g) const {
-    int sky = b.lightningFlash ? Img::Lightning : (b.frame12 % 2 == 0 ? Img::Rain1 : Img::Rain2);
+void BoardRenderer::DrawSky(const BoardParts& b, Graphics& g) const {
+    int sky = b.weather.lightning ? Img::Lightning : (b.clocks.frame12 % 2 == 0 ? Img::Rain1 : Img::Rain2);
     g.DrawImage(Img(sky), 0, 0);
 }
 
-void BoardRenderer::DrawBackWater(const Board& b, Graphics& g, bool danger) const {
-    const int red = std::max(b.glowPhase - 72, 0);
-    const int t = b.waterY - 15;
+void BoardRenderer::DrawBackWater(const BoardParts& b, Graphics& g, bool danger) const {
+    const int red = std::max(b.tips.glowPhase - 72, 0);
+    const int t = b.water.y - 15;
     Graphics c = g;
-    c.SetColor(b.comboFlash >= 1 ? Color(130, 130, 205) : danger ? Color(Clamp255(red), 0, 0) : Color(0, 0, 128));
+    c.SetColor(b.combo.flash >= 1 ? Color(130, 130, 205) : danger ? Color(Clamp255(red), 0, 0) : Color(0, 0, 128));
     c.SetColorizeImages(true);
     Image* waves = Img(Img::Waves);
     for (int x = 0; x < kBoardWidth; x += 300) {
         Graphics clip = c;
         clip.ClipRect(x, t, 300, 30);
-        int f = Wrap(x / 300 + b.frame8, 30);
+        int f = Wrap(x / 300 + b.clocks.frame8, 30);
         clip.DrawImage(waves, x - f * 300, t);
     }
     g.SetColor(danger ? Color(Clamp255(red), 0, 0) : Color(0, 0, 128));
     g.FillRect(0, t + 30, 640, 480);
 }
 
-void BoardRenderer::DrawArkAndHero(const Board& b, Graphics& g) const {
-    g.DrawImage(Img(Img::ArkRamp1 + std::clamp(b.rampFrame, 0, 4)), b.arkX, b.arkY);
+void BoardRenderer::DrawArkAndHero(const BoardParts& b, Graphics& g) const {
+    g.DrawImage(Img(Img::ArkRamp1 + std::clamp(b.water.rampFrame, 0, 4)), b.water.arkX, b.water.arkY);
 
-    const bool flooding = b.state == BoardState::Flooding;
-    if (b.orrinAboard && !b.arkLeaving && !flooding) {
-        g.DrawImage(Img(Img::OrrinAscend1 + std::clamp(b.orrinFrame, 0, 9)), b.arkX + 9, b.arkY + 78);
-    } else if (!b.arkLeaving && !flooding) {
+    const bool flooding = b.flow.state == BoardState::Flooding;
+    if (b.hero.aboard && !b.water.arkLeaving && !flooding) {
+        g.DrawImage(Img(Img::OrrinAscend1 + std::clamp(b.hero.frame, 0, 9)), b.water.arkX + 9, b.water.arkY + 78);
+    } else if (!b.water.arkLeaving && !flooding) {
         // The idle pictures are chosen by their index in the image table.
-        int index = b.orrinAnim + b.orrinFrame;
-        if (index >= Img::OrrinHappyClip1 && index < Img::Fish) g.DrawImage(Img(index), b.arkX - 1, b.arkY + 101);
-    } else if (b.rampFrame == 0) {
-        g.DrawImage(Img(Img::OrrinAscend1 + 9), b.arkX + 9, b.arkY + 78);
+        int index = b.hero.anim + b.hero.frame;
+        if (index >= Img::OrrinHappyClip1 && index < Img::Fish)
+            g.DrawImage(Img(index), b.water.arkX - 1, b.water.arkY + 101);
+    } else if (b.water.rampFrame == 0) {
+        g.DrawImage(Img(Img::OrrinAscend1 + 9), b.water.arkX + 9, b.water.arkY + 78);
     }
 
     Graphics flag = g;
-    flag.ClipRect(b.arkX + 117, b.arkY, 34, 15);
-    flag.DrawImage(Img(Img::Flag), b.arkX + 117, b.arkY - Wrap(b.frame6, 8) * 15);
+    flag.ClipRect(b.water.arkX + 117, b.water.arkY, 34, 15);
+    flag.DrawImage(Img(Img::Flag), b.water.arkX + 117, b.water.arkY - Wrap(b.clocks.frame6, 8) * 15);
 }
 
-void BoardRenderer::DrawFrontWater(const Board& b, Graphics& g, bool danger) const {
+void BoardRenderer::DrawFrontWater(const BoardParts& b, Graphics& g, bool danger) const {
     Image* waves = Img(Img::Waves);
     for (int i = 0; i < 10; ++i) {
         const int d = 5 * i;
         Graphics c = g;
-        if (b.comboFlash >= 1)
+        if (b.combo.flash >= 1)
             c.SetColor(Color(d + 180, d + 180, 255));
         else if (danger)
-            c.SetColor(Color(Clamp255(std::min(d + b.glowPhase, 255)), d, d));
+            c.SetColor(Color(Clamp255(std::min(d + b.tips.glowPhase, 255)), d, d));
         else
             c.SetColor(Color(std::min(d + 44, 255), std::min(d + 69, 255), 179));
         c.SetColorizeImages(true);
         for (int x = 0; x < kBoardWidth; x += 300) {
             Graphics clip = c;
-            clip.ClipRect(x - d, b.waterY + i, 300, 30);
-            int f = Wrap(x / 300 + b.frame4, 30);
-            clip.DrawImage(waves, x - f * 300 - d, b.waterY + i);
+            clip.ClipRect(x - d, b.water.y + i, 300, 30);
+            int f = Wrap(x / 300 + b.clocks.frame4, 30);
+            clip.DrawImage(waves, x - f * 300 - d, b.water.y + i);
         }
     }
-    if (b.comboFlash >= 1) {
+    if (b.combo.flash >= 1) {
         g.SetColor(Color(225, 225, 255));
-        g.FillRect(0, b.waterY + 30, 640, 175);
+        g.FillRect(0, b.water.y + 30, 640, 175);
     } else {
-        g.SetColor(danger ? Color(Clamp255(std::min(b.glowPhase + 45, 255)), 45, 45) : Color(84, 109, 179));
-        g.FillRect(0, b.waterY + 39, 640, 480 - b.waterY - 30);
+        g.SetColor(danger ? Color(Clamp255(std::min(b.tips.glowPhase + 45, 255)), 45, 45) : Color(84, 109, 179));
+        g.FillRect(0, b.water.y + 39, 640, 480 - b.water.y - 30);
     }
 }
 
@@ -191,16 +193,17 @@ void BoardRenderer::DrawBubbles(Graphics& g, const std::vector<Bubble>& bubbles,
 
 // ---------------------------------------------------------------- the animals
 
-void BoardRenderer::DrawGrid(const Board& b, Graphics& g) const {
+void BoardRenderer::DrawGrid(const Board& board, Graphics& g) const {
+    const BoardParts& b = board.View();
     const bool summary = app_.SummaryShown();
     for (int col = 0; col < kGridSize; ++col) {
         for (int row = 0; row < kGridSize; ++row) {
             const Piece* p = b.grid[size_t(col)][size_t(row)].get();
             if (!p) continue;
             int x = CellX(col) + p->offsetX, y = CellY(row) + p->offsetY;
-            if (b.state == BoardState::Departing && p->alpha < 255) {
+            if (b.flow.state == BoardState::Departing && p->alpha < 255) {
                 // The final flood: fading animals float away, swaying more as they fade.
-                double s = std::sin(b.updateCount / 15.0 + row / 2.0);
+                double s = std::sin(board.updateCount / 15.0 + row / 2.0);
                 int v = int(s * (64 - p->alpha / 4.0));
                 x = 151 + 50 * col + v;
                 y = 14 + 50 * row + p->offsetY;
@@ -217,7 +220,7 @@ void BoardRenderer::DrawGrid(const Board& b, Graphics& g) const {
                 DrawGridAnimal(b, g, *p, col, row, x, y);
             }
         }
-        if (app_.session.gameType == GameType::Stampede && b.state == BoardState::Playing) {
+        if (app_.session.gameType == GameType::Stampede && b.flow.state == BoardState::Playing) {
             const Piece* n = b.nextRow[size_t(col)].get();
             if (n && n->IsAnimal()) {
                 Graphics c = g;
@@ -228,15 +231,16 @@ void BoardRenderer::DrawGrid(const Board& b, Graphics& g) const {
     }
 }
 
-void BoardRenderer::DrawGridAnimal(const Board& b, Graphics& g, const Piece& p, int col, int row, int x,
+void BoardRenderer::DrawGridAnimal(const BoardParts& b, Graphics& g, const Piece& p, int col, int row, int x,
                                    int y) const {
     int sheetRow;
-    const bool underPointer = ColAt(b.lastMouseX) == col && RowAt(b.lastMouseY) == row;
-    if (p.hinted || (p.targeted && b.state == BoardState::Intro))
+    const bool underPointer = ColAt(b.pointer.lastMouseX) == col && RowAt(b.pointer.lastMouseY) == row;
+    if (p.hinted || (p.targeted && b.flow.state == BoardState::Intro))
         sheetRow = 5;
-    else if (!b.selected && app_.session.gameType != GameType::Stampede && underPointer)
+    else if (!b.pointer.selected && app_.session.gameType != GameType::Stampede && underPointer)
         sheetRow = 4;
-    else if (&p == b.selected || p.targeted || std::find(b.selection.begin(), b.selection.end(), &p) != b.selection.end())
+    else if (&p == b.pointer.selected || p.targeted ||
+             std::find(b.pointer.selection.begin(), b.pointer.selection.end(), &p) != b.pointer.selection.end())
         sheetRow = 6;
     else if (app_.SummaryShown())
         return;
@@ -249,13 +253,13 @@ void BoardRenderer::DrawGridAnimal(const Board& b, Graphics& g, const Piece& p, 
         c.SetColor(Color(255, 255, 255, std::max(p.alpha, 0)));
         c.SetColorizeImages(true);
     } else if (p.hinted) {
-        c.SetColor(Color(b.hintPulse, b.hintPulse, b.hintPulse));
+        c.SetColor(Color(b.tips.hintPulse, b.tips.hintPulse, b.tips.hintPulse));
         c.SetColorizeImages(true);
     }
     c.DrawImage(Img(Img::Animals), x - p.kind * 50, y - sheetRow * 50);
 }
 
-void BoardRenderer::DrawMovingAnimals(const Board& b, Graphics& g) const {
+void BoardRenderer::DrawMovingAnimals(const BoardParts& b, Graphics& g) const {
     Image* animals = Img(Img::Animals);
     for (int col = 0; col < kGridSize; ++col) {
         for (int row = 0; row < kGridSize; ++row) {
@@ -307,7 +311,7 @@ void BoardRenderer::DrawMovingAnimals(const Board& b, Graphics& g) const {
                     c.SetColor(Color(255, 255, 255, std::max(p->alpha, 0)));
                     c.SetColorizeImages(true);
                 } else if (p->hinted) {
-                    c.SetColor(Color(b.hintPulse, b.hintPulse, b.hintPulse));
+                    c.SetColor(Color(b.tips.hintPulse, b.tips.hintPulse, b.tips.hintPulse));
                     c.SetColorizeImages(true);
                 }
                 c.DrawImage(animals, x - p->kind * 50, y);
@@ -389,9 +393,9 @@ void BoardRenderer::DrawLevel(Graphics& g) const {
     g.DrawImage(Img(Img::LevelText), x + 10 - 48, 309);
 }
 
-void BoardRenderer::DrawTip(const Board& b, Graphics& g) const {
-    const int alpha = Clamp255(b.tipAlpha);
-    const auto& lines = kTips[Wrap(b.tipIndex, 4)];
+void BoardRenderer::DrawTip(const BoardParts& b, Graphics& g) const {
+    const int alpha = Clamp255(b.tips.alpha);
+    const auto& lines = kTips[Wrap(b.tips.index, 4)];
     Graphics c = g;
     c.SetColor(Color(255, 255, 255, alpha));
     c.SetColorizeImages(true);
@@ -402,15 +406,15 @@ void BoardRenderer::DrawTip(const Board& b, Graphics& g) const {
         g.DrawString(lines[i], LeftCentre(app_.fontGaramondTiny->StringWidth(lines[i])), 347 + 15 * i);
 }
 
-void BoardRenderer::DrawMessages(const Board& b, Graphics& g) const {
-    if (b.paused || !app_.FocusState()) return;
+void BoardRenderer::DrawMessages(const BoardParts& b, Graphics& g) const {
+    if (b.flow.paused || !app_.FocusState()) return;
     const char* message = nullptr;
-    if ((b.state == BoardState::OutOfMoves || b.noMovesShown) && !app_.GameOverShown()) {
+    if ((b.flow.state == BoardState::OutOfMoves || b.noMoves.shown) && !app_.GameOverShown()) {
         message = "No More Moves!";
-    } else if (b.state == BoardState::Abandoning) {
+    } else if (b.flow.state == BoardState::Abandoning) {
         message = "No More Moves!";
-    } else if (b.state == BoardState::Intro) {
-        if (b.showGetReady) message = "Get Ready!";
+    } else if (b.flow.state == BoardState::Intro) {
+        if (b.flow.showGetReady) message = "Get Ready!";
         // Animals dropping in from above stay hidden behind the sky's top rows.
         Graphics c = g;
         c.ClipRect(145, 0, 470, 7);
@@ -422,12 +426,13 @@ void BoardRenderer::DrawMessages(const Board& b, Graphics& g) const {
     }
 }
 
-void BoardRenderer::DrawSpeedBonus(const Board& b, Graphics& g) const {
-    if (b.state != BoardState::Flooding && b.state != BoardState::Departing) return;
-    if (!b.BoardCleared() || app_.session.gameType != GameType::Action) return;
+void BoardRenderer::DrawSpeedBonus(const Board& board, Graphics& g) const {
+    const BoardParts& b = board.View();
+    if (b.flow.state != BoardState::Flooding && b.flow.state != BoardState::Departing) return;
+    if (!board.BoardCleared() || app_.session.gameType != GameType::Action) return;
     ImageFont* font = app_.fontGaramondSmall;
     char bonus[32];
-    std::snprintf(bonus, sizeof bonus, "+ %d", b.levelBonus);
+    std::snprintf(bonus, sizeof bonus, "+ %d", b.combo.levelBonus);
     const int w = font->StringWidth(bonus), w2 = font->StringWidth("+ ");
     const int speedX = LeftCentre(font->StringWidth("SPEED")), bonusX = LeftCentre(font->StringWidth("BONUS"));
     const int plusX = LeftCentre(w) - w2 / 2;

@@ -10,6 +10,7 @@
 namespace Kalder {
 
 class Board;
+struct BoardParts;
 class Font;
 class Graphics;
 class Image;
@@ -35,23 +36,23 @@ public:
     static Color TrailColor(int kind);
 
 private:
-    void DrawSky(const Board& b, Graphics& g) const;
-    void DrawBackWater(const Board& b, Graphics& g, bool danger) const;
-    void DrawArkAndHero(const Board& b, Graphics& g) const;
-    void DrawFrontWater(const Board& b, Graphics& g, bool danger) const;
-    void DrawGrid(const Board& b, Graphics& g) const;
-    void DrawGridAnimal(const Board& b, Graphics& g, const Piece& p, int col, int row, int x, int y) const;
-    void DrawMovingAnimals(const Board& b, Graphics& g) const;
+    void DrawSky(const BoardParts& b, Graphics& g) const;
+    void DrawBackWater(const BoardParts& b, Graphics& g, bool danger) const;
+    void DrawArkAndHero(const BoardParts& b, Graphics& g) const;
+    void DrawFrontWater(const BoardParts& b, Graphics& g, bool danger) const;
+    void DrawGrid(const Board& board, Graphics& g) const;
+    void DrawGridAnimal(const BoardParts& b, Graphics& g, const Piece& p, int col, int row, int x, int y) const;
+    void DrawMovingAnimals(const BoardParts& b, Graphics& g) const;
     void DrawScore(Graphics& g) const;
     void DrawSparkles(Graphics& g, const std::vector<Sparkle>& sparkles) const;
     void DrawFloatTexts(Graphics& g, const std::vector<FloatText>& texts) const;
     void DrawLevel(Graphics& g) const;
-    void DrawTip(const Board& b, Graphics& g) const;
-    void DrawMessages(const Board& b, Graphics& g) const;
-    void DrawSpeedBonus(const Board& b, Graphics& g) const;
+    void DrawTip(const BoardParts& b, Graphics& g) const;
+    void DrawMessages(const BoardParts& b, Graphics& g) const;
+    void DrawSpeedBonus(const Board& board, Graphics& g) const;
     // Trails: BoardRendererTrails.cpp
-    void DrawTrailPass(const Board& b, Graphics& g, bool underPass) const;
-    void DrawWalkingTrails(const Board& b, Graphics& g) const;
+    void DrawTrailPass(const Board& board, Graphics& g, bool underPass) const;
+    void DrawWalkingTrails(const BoardParts& b, Graphics& g) const;
     void DrawArrowhead(Graphics& g, const TrailSegment& last, const TrailSegment& before) const;
     void DrawTrailBody(Graphics& g, const std::vector<TrailSegment>& cells, size_t first, size_t end, int kind) const;
     void DrawTrailCell(Graphics& g, const TrailSegment& a, const TrailSegment& c, const TrailSegment& b) const;

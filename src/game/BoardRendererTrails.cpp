@@ -74,16 +74,18 @@ void BoardRenderer::DrawArrowhead(Graphics& g, const TrailSegment& last, const T
         c.DrawImage(Img(Img::TrailArrowUp), x, y + 1);
 }
 
-void BoardRenderer::DrawTrailPass(const Board& b, Graphics& g, bool underPass) const {
+void BoardRenderer::DrawTrailPass(const Board& board, Graphics& g, bool underPass) const {
+    const BoardParts& b = board.View();
     if (app_.session.gameType == GameType::Puzzle || app_.session.gameType == GameType::Stampede) return;
-    if (b.selection.empty()) {
-        const auto& trail = b.Trail();
+    if (b.pointer.selection.empty()) {
+        const auto& trail = board.Trail();
         if (trail.size() < 2) return;
         DrawArrowhead(g, trail.back(), trail[trail.size() - 2]);
-        if (underPass && trail.size() > 2 && b.selected) DrawTrailBody(g, trail, 1, trail.size() - 1, b.selected->kind);
+        if (underPass && trail.size() > 2 && b.pointer.selected)
+            DrawTrailBody(g, trail, 1, trail.size() - 1, b.pointer.selected->kind);
         return;
     }
-    for (const Piece* q : b.selection) {
+    for (const Piece* q : b.pointer.selection) {
         if (!q) break;
         if (!q->leader) continue;
         const auto& path = q->path;
@@ -92,7 +94,7 @@ void BoardRenderer::DrawTrailPass(const Board& b, Graphics& g, bool underPass) c
     }
 }
 
-void BoardRenderer::DrawWalkingTrails(const Board& b, Graphics& g) const {
+void BoardRenderer::DrawWalkingTrails(const BoardParts& b, Graphics& g) const {
     Graphics c = g;
     c.SetColorizeImages(false);
     for (const auto& column : b.grid) {

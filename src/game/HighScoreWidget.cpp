@@ -93,8 +93,8 @@ void HighScoreWidget::Draw(Graphics& g) {
 
     g.SetColor(Color(255, 255, 255));
     if (app->GetBoard()) {
-        app->Renderer().DrawFishes(g, app->GetBoard()->fishes);
-        app->Renderer().DrawBubbles(g, app->GetBoard()->bubbles, app->GetBoard()->waterY);
+        app->Renderer().DrawFishes(g, app->GetBoard()->View().effects.fishes);
+        app->Renderer().DrawBubbles(g, app->GetBoard()->View().effects.bubbles, app->GetBoard()->View().water.y);
     }
 
     g.SetFont(app->fontMedium);

@@ -49,7 +49,8 @@ NextLevelWidget::NextLevelWidget(OrrinApp* application)
     nextLink->SetFont(app->fontSmall);
     nextLink->underlineSize = 0;
 
-    if (app->GetBoard()) levelSeconds = int(app->Milliseconds() - uint32_t(app->GetBoard()->levelStartTime)) / 1000;
+    if (app->GetBoard())
+        levelSeconds = int(app->Milliseconds() - uint32_t(app->GetBoard()->View().flow.levelStartTime)) / 1000;
     // Strategy gives all the time there is, so its players never hear that Action is too fast.
     tipIndex = app->session.gameType == GameType::Strategy ? Random(3) + 1 : Random(4);
     app->PlaySound(Sample::LevelUpVoice);
@@ -82,8 +83,8 @@ std::string NextLevelWidget::TimeText(int seconds) {
 
 std::pair<std::string, std::string> NextLevelWidget::StatisticTexts() const {
     if (afterBonusRound) return {Format("Animals Saved: %d", savedAnimals), Format("Bonus: +%d", 5 * savedAnimals)};
-    const int combos = app->GetBoard() ? app->GetBoard()->combosThisLevel : 0;
-    const int best = app->GetBoard() ? app->GetBoard()->bestCombo : 0;
+    const int combos = app->GetBoard() ? app->GetBoard()->View().combo.thisLevel : 0;
+    const int best = app->GetBoard() ? app->GetBoard()->View().combo.best : 0;
     return {Format("# of Combos: %d", combos), Format("Best Combo: x%d", best)};
 }
 

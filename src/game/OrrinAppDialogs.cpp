@@ -72,7 +72,7 @@ Dialog* OrrinApp::CreateDialog(int id, bool modal, const std::string& header, co
 }
 
 void OrrinApp::SetBoardPaused(bool p) {
-    if (board_) board_->paused = p;
+    if (board_) board_->SetPaused(p);
 }
 
 void OrrinApp::ButtonPress(int) { PlaySound(0); }

@@ -96,7 +96,7 @@ void OrrinApp::StartGame(bool fromSave) {
 
     session.BeginGame();
     board_ = new Board(this, session, fromSave);
-    board_->drawer = renderer_.get();
+    board_->SetDrawer(renderer_.get());
     board_->Resize(0, 0, 640, 480);
     GetWidgetManager()->AddWidget(board_);
     GetWidgetManager()->SendToBack(board_);

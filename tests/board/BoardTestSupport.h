@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "board/Board.h"
+#include "board/BoardTestAccess.h"
 #include "board/BoardHost.h"
 
 namespace Kalder::test {

@@ -57,7 +57,7 @@ std::unique_ptr<Board> MakeBoard(ScratchHost& host, int type, int difficulty, in
     host.session.difficulty = difficulty;
     host.session.level = level - 1;
     auto board = std::make_unique<Board>(&host, host.session, false);
-    board->paused = false;
+    Parts(*board).flow.paused = false;
     return board;
 }
 
@@ -83,10 +83,10 @@ void SetGrid(Board& board, const std::vector<std::string>& picture) {
             p->offsetY = 0;
             p->fallSpeed = 1;
         }
-    for (auto& p : board.nextRow) p->offsetY = 50;
-    board.state = BoardState::Playing;
-    board.waterY = board.waterStartY; // as the intro leaves it
-    board.selected = nullptr;
+    for (auto& p : Parts(board).nextRow) p->offsetY = 50;
+    Parts(board).flow.state = BoardState::Playing;
+    Parts(board).water.y = Parts(board).water.startY; // as the intro leaves it
+    Parts(board).pointer.selected = nullptr;
 }
 
 std::vector<std::string> Picture(const Board& board) {

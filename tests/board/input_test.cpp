@@ -38,18 +38,18 @@ protected:
 
 TEST_F(InputTest, ClicksSelectDeselectAndMoveTheSelection) {
     Press(0, 0);
-    EXPECT_EQ(board->selected, board->At(0, 0));
+    EXPECT_EQ(Parts(*board).pointer.selected, board->At(0, 0));
     Press(0, 0);
-    EXPECT_EQ(board->selected, nullptr);
+    EXPECT_EQ(Parts(*board).pointer.selected, nullptr);
     Press(0, 0);
     Press(4, 2); // another kind: the selection moves
-    EXPECT_EQ(board->selected, board->At(4, 2));
+    EXPECT_EQ(Parts(*board).pointer.selected, board->At(4, 2));
     Press(4, 2, -1); // right button
-    EXPECT_EQ(board->selected, nullptr);
+    EXPECT_EQ(Parts(*board).pointer.selected, nullptr);
     EXPECT_EQ(host.TakeSamples(), (Names{"select", "deselect", "select", "select", "deselect"}));
     Press(0, 0);
     board->MouseDown(10, 10, 1); // off the board
-    EXPECT_EQ(board->selected, nullptr);
+    EXPECT_EQ(Parts(*board).pointer.selected, nullptr);
 }
 
 TEST_F(InputTest, ASameKindAnimalWithoutAPathTakesTheSelectionAndOnAFullBoardTheTip) {
@@ -57,15 +57,15 @@ TEST_F(InputTest, ASameKindAnimalWithoutAPathTakesTheSelectionAndOnAFullBoardThe
     board->At(0, 7)->kind = Kind::Block; // (0, 6) is now walled in
     Press(0, 0);
     Press(0, 6);
-    EXPECT_EQ(board->selected, board->At(0, 6));
-    EXPECT_NE(board->tipIndex, 1);
+    EXPECT_EQ(Parts(*board).pointer.selected, board->At(0, 6));
+    EXPECT_NE(Parts(*board).tips.index, 1);
     for (int c = 0; c < 9; ++c)
         for (int r = 0; r < 9; ++r)
             if (board->At(c, r)->kind == Kind::Empty) board->At(c, r)->kind = Kind::Block;
     Press(0, 0);
-    EXPECT_EQ(board->selected, board->At(0, 0));
-    EXPECT_EQ(board->tipIndex, 1);
-    EXPECT_EQ(board->tipTimer, 50);
+    EXPECT_EQ(Parts(*board).pointer.selected, board->At(0, 0));
+    EXPECT_EQ(Parts(*board).tips.index, 1);
+    EXPECT_EQ(Parts(*board).tips.timer, 50);
 }
 
 TEST_F(InputTest, HoveringAReachablePartnerShowsTheTrail) {
@@ -89,20 +89,20 @@ TEST_F(InputTest, DragLinksRetargetCancelAndCarryOutOnRelease) {
     board->At(3, 3)->kind = 0;
     Press(0, 0);
     board->MouseDrag(PX(8), PY(0));
-    ASSERT_EQ(board->selection.size(), 2u);
-    EXPECT_EQ(board->selection.back(), board->At(8, 0));
-    EXPECT_TRUE(board->dragging);
+    ASSERT_EQ(Parts(*board).pointer.selection.size(), 2u);
+    EXPECT_EQ(Parts(*board).pointer.selection.back(), board->At(8, 0));
+    EXPECT_TRUE(Parts(*board).pointer.dragging);
     board->MouseDrag(PX(3), PY(3)); // a second reachable pig: re-target
-    ASSERT_EQ(board->selection.size(), 2u);
-    EXPECT_EQ(board->selection.front(), board->At(0, 0));
-    EXPECT_EQ(board->selection.back(), board->At(3, 3));
+    ASSERT_EQ(Parts(*board).pointer.selection.size(), 2u);
+    EXPECT_EQ(Parts(*board).pointer.selection.front(), board->At(0, 0));
+    EXPECT_EQ(Parts(*board).pointer.selection.back(), board->At(3, 3));
     EXPECT_EQ(board->At(8, 0)->partner, nullptr);
     EXPECT_EQ(board->At(0, 0)->partner, board->At(3, 3));
     host.samples.clear();
     board->MouseDrag(PX(0), PY(0)); // back where the drag began: cancelled
-    EXPECT_TRUE(board->selection.empty());
-    EXPECT_EQ(board->selected, board->At(0, 0));
-    EXPECT_FALSE(board->dragging);
+    EXPECT_TRUE(Parts(*board).pointer.selection.empty());
+    EXPECT_EQ(Parts(*board).pointer.selected, board->At(0, 0));
+    EXPECT_FALSE(Parts(*board).pointer.dragging);
     EXPECT_EQ(host.TakeSamples(), (Names{"deselect"}));
     board->MouseDrag(PX(8), PY(0));
     board->MouseUp(10, 10); // released anywhere
@@ -113,13 +113,13 @@ TEST_F(InputTest, DragLinksRetargetCancelAndCarryOutOnRelease) {
 }
 
 TEST_F(InputTest, NothingButTheRightButtonAndTheIntroPressWorkOutsidePlay) {
-    board->state = BoardState::Flooding;
+    Parts(*board).flow.state = BoardState::Flooding;
     Press(0, 0);
-    EXPECT_EQ(board->selected, nullptr);
-    board->state = BoardState::Playing;
+    EXPECT_EQ(Parts(*board).pointer.selected, nullptr);
+    Parts(*board).flow.state = BoardState::Playing;
     host.summaryShown = true;
     Press(0, 0);
-    EXPECT_EQ(board->selected, nullptr);
+    EXPECT_EQ(Parts(*board).pointer.selected, nullptr);
 }
 
 TEST(InputIntro, APressSkipsTheLandingPauseOnceEveryAnimalHasLanded) {
@@ -127,7 +127,7 @@ TEST(InputIntro, APressSkipsTheLandingPauseOnceEveryAnimalHasLanded) {
     ScratchHost host;
     auto board = MakeBoard(host, GameType::Action);
     board->MouseDown(PX(0), PY(0), 1); // nothing released yet: no effect
-    EXPECT_EQ(board->state, BoardState::Intro);
+    EXPECT_EQ(Parts(*board).flow.state, BoardState::Intro);
     bool landed = false;
     for (int i = 0; i < 2000 && !landed; ++i) {
         RunTicks(*board, host, 1);
@@ -137,9 +137,9 @@ TEST(InputIntro, APressSkipsTheLandingPauseOnceEveryAnimalHasLanded) {
                 if (board->At(c, r)->offsetY < 0 || board->At(c, r)->dropping) landed = false;
     }
     ASSERT_TRUE(landed);
-    ASSERT_EQ(board->state, BoardState::Intro); // still counting down the landing pause
+    ASSERT_EQ(Parts(*board).flow.state, BoardState::Intro); // still counting down the landing pause
     board->MouseDown(PX(0), PY(0), 1);
-    EXPECT_EQ(board->state, BoardState::Playing);
+    EXPECT_EQ(Parts(*board).flow.state, BoardState::Playing);
     EXPECT_EQ(board->At(3, 3)->fallSpeed, 1);
 }
 

@@ -29,30 +29,30 @@ TEST_F(PairingTest, ThreePigPairsInARowMakeOneGrowingCombo) {
     Start(GameType::Action, 0, 3);
     SetGrid(*board, {"aa.......", ".........", "aa.......", ".........", "aa.......",
                      ".........", ".........", ".........", "........b"});
-    board->waterY = 300;
+    Parts(*board).water.y = 300;
     host.session.score = 0;
     Pair(0, 0, 1, 0);
     EXPECT_EQ(host.TakeSamples(), (Names{"select", "select", "pop", "combo1"}));
     EXPECT_EQ(host.session.score, 30);
-    EXPECT_EQ(board->waterY, 300);
-    EXPECT_EQ(board->comboCount, 1);
+    EXPECT_EQ(Parts(*board).water.y, 300);
+    EXPECT_EQ(Parts(*board).combo.count, 1);
     Pair(0, 2, 1, 2);
     EXPECT_EQ(host.TakeSamples(), (Names{"select", "select", "combo2", "pop"}));
     EXPECT_EQ(host.session.score, 30 + 2 * 30);
-    EXPECT_EQ(board->waterY, 302);
-    EXPECT_EQ(board->tipIndex, 3); // the first combo of the game shows its tip
+    EXPECT_EQ(Parts(*board).water.y, 302);
+    EXPECT_EQ(Parts(*board).tips.index, 3); // the first combo of the game shows its tip
     Pair(0, 4, 1, 4);
     EXPECT_EQ(host.session.score, 30 + 60 + 3 * 30);
-    EXPECT_EQ(board->waterY, 306);
-    EXPECT_EQ(board->combosThisLevel, 1);
+    EXPECT_EQ(Parts(*board).water.y, 306);
+    EXPECT_EQ(Parts(*board).combo.thisLevel, 1);
     EXPECT_EQ(host.session.combos, 1);
-    EXPECT_EQ(board->bestCombo, 3);
+    EXPECT_EQ(Parts(*board).combo.best, 3);
     EXPECT_EQ(host.session.bestCombo, 3);
     EXPECT_EQ(host.session.animalsSaved, 6);
-    ASSERT_FALSE(board->floatTexts.empty());
-    EXPECT_EQ(board->floatTexts.back().text, "90");
-    EXPECT_EQ(board->floatTexts.back().multiplier, 3);
-    EXPECT_EQ(board->floatTexts.back().color, Color(225, 111, 110)); // the pig's colour, 20 darker
+    ASSERT_FALSE(Parts(*board).effects.floatTexts.empty());
+    EXPECT_EQ(Parts(*board).effects.floatTexts.back().text, "90");
+    EXPECT_EQ(Parts(*board).effects.floatTexts.back().multiplier, 3);
+    EXPECT_EQ(Parts(*board).effects.floatTexts.back().color, Color(225, 111, 110)); // the pig's colour, 20 darker
 }
 
 TEST_F(PairingTest, ComboWaterDependsOnTypeAndLevelAndStopsAt460) {
@@ -70,12 +70,12 @@ TEST_F(PairingTest, ComboWaterDependsOnTypeAndLevelAndStopsAt460) {
         Start(c.type, 0, c.level);
         SetGrid(*board, {"aa.aa.aa.", ".........", ".........", ".........", ".........",
                          ".........", ".........", ".........", "........b"});
-        board->gravity = false;
+        Parts(*board).flow.gravity = false;
         for (int i = 0; i < c.runLength; ++i) {
-            if (i == c.runLength - 1) board->waterY = c.startWater;
+            if (i == c.runLength - 1) Parts(*board).water.y = c.startWater;
             Pair(3 * i, 0, 3 * i + 1, 0);
         }
-        EXPECT_EQ(board->waterY, c.expectedWater);
+        EXPECT_EQ(Parts(*board).water.y, c.expectedWater);
     }
 }
 
@@ -84,16 +84,16 @@ TEST_F(PairingTest, PenaltiesShowTheirOwnValueAndNeverTakeTheScoreBelowZero) {
     host.session.score = 30;
     board->AddPoints(-20, 3, Color(183, 0, 0), 2, 3);
     EXPECT_EQ(host.session.score, 10);
-    EXPECT_EQ(board->floatTexts.back().text, "-20");
-    EXPECT_EQ(board->floatTexts.back().multiplier, 0);
-    EXPECT_EQ(board->floatTexts.back().x, CellX(2));
-    EXPECT_EQ(board->floatTexts.back().y, CellY(3) + 25);
-    EXPECT_EQ(board->floatTexts.back().color, Color(163, 0, 0));
+    EXPECT_EQ(Parts(*board).effects.floatTexts.back().text, "-20");
+    EXPECT_EQ(Parts(*board).effects.floatTexts.back().multiplier, 0);
+    EXPECT_EQ(Parts(*board).effects.floatTexts.back().x, CellX(2));
+    EXPECT_EQ(Parts(*board).effects.floatTexts.back().y, CellY(3) + 25);
+    EXPECT_EQ(Parts(*board).effects.floatTexts.back().color, Color(163, 0, 0));
     board->AddPoints(-20, 1, Color(183, 0, 0), 2, 3);
     EXPECT_EQ(host.session.score, 0);
     host.session.gameType = GameType::Puzzle;
     board->AddPoints(10, 1, Color(255, 255, 255), 0, 0);
-    EXPECT_EQ(board->floatTexts.back().text, "+10");
+    EXPECT_EQ(Parts(*board).effects.floatTexts.back().text, "+10");
 }
 
 TEST_F(PairingTest, APairWithoutATrailIsRescuedOnTheNextTick) {
@@ -113,7 +113,7 @@ TEST_F(PairingTest, APairWithoutATrailIsRescuedOnTheNextTick) {
     EXPECT_TRUE(a->rescued);
     EXPECT_TRUE(b->rescued);
     EXPECT_FALSE(a->walking);
-    EXPECT_EQ(board->sparkles.size(), 4u);
+    EXPECT_EQ(Parts(*board).effects.sparkles.size(), 4u);
     EXPECT_EQ(host.Count(Sample::Win(0)), 1);
 }
 
@@ -163,17 +163,17 @@ TEST_F(PairingTest, AbandonedAnimalsCostMoreEachTimeAndRaiseStrategyWater) {
     Start(GameType::Strategy, 0, 1);
     SetGrid(*board, {"a#b#c#...", "#########", ".........", ".........", ".........",
                      ".........", ".........", "#########", "a#b#c#..."});
-    board->waterY = 400;
+    Parts(*board).water.y = 400;
     host.session.score = 1000;
     board->DeclareNoMoves();
-    EXPECT_EQ(board->state, BoardState::Abandoning);
+    EXPECT_EQ(Parts(*board).flow.state, BoardState::Abandoning);
     Names texts;
     std::vector<int> water;
     for (int i = 0; i < 3; ++i) {
         board->AbandonNextPair();
-        water.push_back(board->waterY);
+        water.push_back(Parts(*board).water.y);
     }
-    for (const FloatText& f : board->floatTexts) texts.push_back(f.text);
+    for (const FloatText& f : Parts(*board).effects.floatTexts) texts.push_back(f.text);
     EXPECT_EQ(texts, (Names{"-5", "-10", "-20", "-40", "-60", "-60"}));
     EXPECT_EQ(host.session.score, 1000 - 195);
     EXPECT_EQ(water, (std::vector<int>{380, 360, 340}));
@@ -187,11 +187,11 @@ TEST_F(PairingTest, AbandoningNeverPushesTheWaterPastTheArk) {
     Start(GameType::Strategy, 0, 1);
     SetGrid(*board, {"a#.......", "##.......", ".........", ".........", ".........",
                      ".........", ".........", ".......##", ".......#a"});
-    board->waterY = 210;
+    Parts(*board).water.y = 210;
     board->DeclareNoMoves();
     board->AbandonNextPair();
-    EXPECT_EQ(board->waterY, board->arkLineY);
-    EXPECT_EQ(board->state, BoardState::Boarding); // the water reached the ark: the level ends
+    EXPECT_EQ(Parts(*board).water.y, Parts(*board).water.arkLineY);
+    EXPECT_EQ(Parts(*board).flow.state, BoardState::Boarding); // the water reached the ark: the level ends
 }
 
 } // namespace

@@ -126,7 +126,7 @@ TEST_F(PathTest, TheBoardsTrailIsSearchedOnlyWhilePlayingAndUntargetsTheLastPart
     board->At(8, 0)->targeted = true;
     EXPECT_FALSE(board->BuildTrail(0, 0, 8, 0));
     EXPECT_FALSE(board->At(8, 0)->targeted);
-    board->state = BoardState::Intro;
+    Parts(*board).flow.state = BoardState::Intro;
     EXPECT_TRUE(board->BuildTrail(0, 0, 8, 0));
     EXPECT_EQ(board->Trail().size(), 9u);
 }
@@ -144,10 +144,10 @@ TEST_F(PathTest, NoMoveLeftWhenEveryKindIsWalledOff) {
 TEST_F(PathTest, HintMarksALegalPairOnlyWhenHintsAreOn) {
     SetGrid(*board, {"a#b......", "##.......", ".........", "....c....", ".........",
                      "....c....", ".........", "......##.", "......#ba"});
-    board->lastActivityTick = -7;
+    Parts(*board).pointer.lastActivityTick = -7;
     host.showHints = false;
     board->ShowHint();
-    EXPECT_EQ(board->lastActivityTick, board->updateCount); // the inactivity timer still restarts
+    EXPECT_EQ(Parts(*board).pointer.lastActivityTick, board->updateCount); // the inactivity timer still restarts
     int hinted = 0;
     for (int c = 0; c < 9; ++c)
         for (int r = 0; r < 9; ++r) hinted += board->At(c, r)->hinted;
@@ -156,8 +156,8 @@ TEST_F(PathTest, HintMarksALegalPairOnlyWhenHintsAreOn) {
     board->ShowHint();
     EXPECT_TRUE(board->At(4, 3)->hinted);
     EXPECT_TRUE(board->At(4, 5)->hinted);
-    EXPECT_EQ(board->hintPulse, 250);
-    EXPECT_EQ(board->hintDir, -1);
+    EXPECT_EQ(Parts(*board).tips.hintPulse, 250);
+    EXPECT_EQ(Parts(*board).tips.hintDir, -1);
 }
 
 // The segment search exactly as designed, without the bound that makes the board's fast: depth

@@ -23,12 +23,12 @@ protected:
     void Start(std::vector<std::string> picture, int difficulty = 0) {
         ProcessRandom::Seed(12);
         board = MakeBoard(host, GameType::Puzzle, difficulty);
-        board->paused = false;
+        Parts(*board).flow.paused = false;
         SetGrid(*board, picture);
         host.samples.clear();
         host.session.score = 0;
         host.session.bonusAnimals = 0;
-        board->waterY = 300;
+        Parts(*board).water.y = 300;
     }
     void Swap(int c1, int r1, int c2, int r2) {
         Click(*board, c1, r1);
@@ -40,7 +40,7 @@ protected:
         do {
             RunTicks(*board, host, 1);
             ++ticks;
-        } while (board->state != BoardState::Playing && ticks < 400);
+        } while (Parts(*board).flow.state != BoardState::Playing && ticks < 400);
         return ticks;
     }
     int Rescued() const {
@@ -57,13 +57,13 @@ TEST_F(PuzzleTest, ASwapWithoutALineGoesThereAndBackForNothing) {
     auto picture = Lineless();
     Start(picture);
     Swap(4, 4, 5, 4);
-    EXPECT_EQ(board->state, BoardState::Swapping);
+    EXPECT_EQ(Parts(*board).flow.state, BoardState::Swapping);
     EXPECT_EQ(board->At(4, 4)->offsetX, 50); // drawn where its animal came from
     const int ticks = Settle();
     EXPECT_EQ(ticks, 52); // 25 ticks there, the check, 25 back, the check
     EXPECT_EQ(Picture(*board), picture);
     EXPECT_EQ(host.session.score, 0);
-    EXPECT_EQ(board->waterY, 300);
+    EXPECT_EQ(Parts(*board).water.y, 300);
 }
 
 TEST_F(PuzzleTest, ASwapThatMakesALineSavesItsAnimals) {
@@ -74,11 +74,11 @@ TEST_F(PuzzleTest, ASwapThatMakesALineSavesItsAnimals) {
     RunTicks(*board, host, 26);
     EXPECT_EQ(Rescued(), 3);
     EXPECT_EQ(host.session.score, 30);
-    EXPECT_EQ(board->waterY, 303);
+    EXPECT_EQ(Parts(*board).water.y, 303);
     EXPECT_EQ(host.session.bonusAnimals, 3);
     EXPECT_EQ(host.Count(Sample::Win(7)), 1);
     EXPECT_EQ(host.Count(Sample::Pop), 1);
-    EXPECT_EQ(board->floatTexts.back().text, "+10");
+    EXPECT_EQ(Parts(*board).effects.floatTexts.back().text, "+10");
 }
 
 TEST_F(PuzzleTest, ALineOfFourSavesFourAndPlaysOneSample) {
@@ -106,25 +106,25 @@ TEST_F(PuzzleTest, CascadesScoreAgainAndPopOncePerStep) {
     Swap(0, 7, 1, 7);
     Settle();
     EXPECT_GE(host.session.score, 60);
-    EXPECT_GE(board->waterY, 306);
+    EXPECT_GE(Parts(*board).water.y, 306);
     EXPECT_GE(host.Count(Sample::Pop), 2);
     EXPECT_EQ(host.Count(Sample::Win(7)), 1);
     EXPECT_EQ(host.Count(Sample::Win(9)), 1);
     EXPECT_EQ(host.session.score % 10, 0);
-    EXPECT_EQ(board->waterY - 300, host.session.score / 10); // one pixel for each saved animal
+    EXPECT_EQ(Parts(*board).water.y - 300, host.session.score / 10); // one pixel for each saved animal
 }
 
 TEST_F(PuzzleTest, PressesWaitWhileASwapAnimates) {
     Start(Lineless());
     Swap(4, 4, 5, 4);
     Click(*board, 0, 0);
-    EXPECT_EQ(board->selected, nullptr);
+    EXPECT_EQ(Parts(*board).pointer.selected, nullptr);
     Click(*board, 4, 6); // not a neighbour of a fresh selection: silently dropped
     Settle();
     Click(*board, 0, 0);
     host.samples.clear();
     Click(*board, 4, 6);
-    EXPECT_EQ(board->selected, nullptr);
+    EXPECT_EQ(Parts(*board).pointer.selected, nullptr);
     EXPECT_TRUE(host.samples.empty());
 }
 
@@ -133,7 +133,7 @@ TEST_F(PuzzleTest, TheTwoRefillsDrawFromDifferentKindCounts) {
     int maxPlay = -1, maxMatch = -1;
     for (int i = 0; i < 300; ++i) {
         board->At(i % 9, 0)->kind = Kind::Empty;
-        board->state = BoardState::Settling;
+        Parts(*board).flow.state = BoardState::Settling;
         RunTicks(*board, host, 1); // the per-tick refill: max(7, min(level + 3, 13)) kinds
         maxPlay = std::max(maxPlay, board->At(i % 9, 0)->kind);
         board->At(i % 9, 0)->kind = Kind::Empty;
@@ -155,7 +155,7 @@ TEST_F(PuzzleTest, NoSwapLeftEndsTheGame) {
         RunTicks(*board, host, 1);
         ++ticks;
     }
-    EXPECT_TRUE(board->noMovesShown);
+    EXPECT_TRUE(Parts(*board).noMoves.shown);
     EXPECT_EQ(host.gameOvers, 1);
     EXPECT_EQ(host.summaries, 0);
 }

@@ -131,10 +131,10 @@ TEST_F(SaveTest, AFixtureFileResumesAsTheGameItDescribes) {
     EXPECT_EQ(host.session.level, 6);
     EXPECT_EQ(host.session.difficulty, 4);
     EXPECT_EQ(host.session.score, 4321);
-    EXPECT_EQ(b.state, BoardState::Playing);
+    EXPECT_EQ(Parts(b).flow.state, BoardState::Playing);
     EXPECT_EQ(b.updateCount, 12345);
-    EXPECT_EQ(b.waterY, 311);
-    EXPECT_EQ(b.random.Words()[1], 8u);
+    EXPECT_EQ(Parts(b).water.y, 311);
+    EXPECT_EQ(BoardTestAccess::Random(b).Words()[1], 8u);
     EXPECT_EQ(b.At(1, 1)->kind, 6);
     EXPECT_EQ(b.At(0, 7)->offsetY, -20);
     EXPECT_EQ(host.Count(Sample::GetReady), 1);
@@ -156,7 +156,7 @@ TEST_F(SaveTest, PlayedGamesComeBackExactlyAsTheyWereSaved) {
         } else {
             b = MakeBoard(play, type, int(seed % 3) * 4, 1 + int(seed % 3));
         }
-        b->paused = false;
+        Parts(*b).flow.paused = false;
         const int ticks = 300 + Random(1500);
         for (int t = 0; t < ticks && !play.summaryShown && !play.gameOverShown; ++t) {
             RunTicks(*b, play, 1);
@@ -298,9 +298,9 @@ TEST_F(SaveTest, ARefusedFileIsSetAsideAndAFreshGameStarts) {
     ASSERT_EQ(host.problems.size(), 1u);
     EXPECT_NE(host.problems[0].find("kind"), std::string::npos);
     EXPECT_EQ(host.session.level, 1);
-    EXPECT_EQ(b.state, BoardState::Intro);
+    EXPECT_EQ(Parts(b).flow.state, BoardState::Intro);
     EXPECT_GT(b.CountPlayable(), 0);
-    EXPECT_EQ(b.waterY, 418);
+    EXPECT_EQ(Parts(b).water.y, 418);
 }
 
 TEST_F(SaveTest, AFailedWriteLeavesNoFileBehind) {
@@ -329,7 +329,7 @@ TEST_F(SaveTest, AnotherRandomStateLengthReseedsTheGenerator) {
     host.session.gameType = GameType::Strategy;
     Board b(&host, host.session, true);
     EXPECT_TRUE(host.problems.empty());
-    EXPECT_EQ(b.random, MersenneRandom());
+    EXPECT_EQ(BoardTestAccess::Random(b), MersenneRandom());
     EXPECT_EQ(host.session.score, 4321);
 }
 

@@ -74,14 +74,14 @@ TEST(GameSession, LeavingABonusRoundsSummaryStartsTheNextActionLevelOnTheBoard) 
     ASSERT_TRUE(host.session.bonusRound);
     ASSERT_EQ(host.session.gameType, GameType::Stampede);
     host.session.difficulty = 4; // the effective level follows the session from the next level on
-    board.state = BoardState::Departing;
+    Parts(board).flow.state = BoardState::Departing;
 
     host.session.AdvanceLevel(&board);
     EXPECT_FALSE(host.session.bonusRound);
     EXPECT_EQ(host.session.gameType, GameType::Action);
     EXPECT_EQ(host.session.level, 5);
-    EXPECT_EQ(board.effectiveLevel, 9);
-    EXPECT_EQ(board.state, BoardState::Intro);
+    EXPECT_EQ(Parts(board).flow.effectiveLevel, 9);
+    EXPECT_EQ(Parts(board).flow.state, BoardState::Intro);
     EXPECT_EQ(host.modeHelp, (std::vector<int>{GameType::Stampede})) << "only for the first round";
 }
 

@@ -69,7 +69,7 @@ TEST(StartLevel, ParametersFollowTypeDifficultyAndLevel) {
         auto b = MakeBoard(host, c.type, c.difficulty, c.level);
         Census n = Count(*b);
         EXPECT_EQ(host.session.level, c.level);
-        EXPECT_EQ(b->effectiveLevel, c.level + c.difficulty);
+        EXPECT_EQ(Parts(*b).flow.effectiveLevel, c.level + c.difficulty);
         EXPECT_EQ(n.blocks, c.blocks);
         EXPECT_EQ(n.crates, c.crates);
         EXPECT_EQ(n.blocks + n.crates + n.animals, 81);
@@ -79,11 +79,11 @@ TEST(StartLevel, ParametersFollowTypeDifficultyAndLevel) {
             for (auto [kind, count] : n.kinds) EXPECT_EQ(count % 2, 0) << "kind " << kind;
         }
         if (c.type != GameType::Strategy) {
-            EXPECT_EQ(b->waterY, c.waterY);
-            EXPECT_EQ(b->waterStartY, c.waterStartY);
+            EXPECT_EQ(Parts(*b).water.y, c.waterY);
+            EXPECT_EQ(Parts(*b).water.startY, c.waterStartY);
         }
-        EXPECT_EQ(b->state, BoardState::Intro);
-        EXPECT_EQ(b->gravity, c.type != GameType::Action);
+        EXPECT_EQ(Parts(*b).flow.state, BoardState::Intro);
+        EXPECT_EQ(Parts(*b).flow.gravity, c.type != GameType::Action);
         EXPECT_EQ(b->At(4, 4)->offsetY, -475);
     }
 }
@@ -97,7 +97,7 @@ TEST(StartLevel, PuzzleShowsItsHelpAndAHint) {
     for (int c = 0; c < 9; ++c)
         for (int r = 0; r < 9; ++r) hinted += b->At(c, r)->hinted;
     EXPECT_EQ(hinted, 2);
-    EXPECT_EQ(b->hintPulse, 250);
+    EXPECT_EQ(Parts(*b).tips.hintPulse, 250);
 }
 
 TEST(StartLevel, EveryFourthActionLevelIsAStampedeWithItsHelpOnce) {
@@ -109,15 +109,15 @@ TEST(StartLevel, EveryFourthActionLevelIsAStampedeWithItsHelpOnce) {
     EXPECT_TRUE(host.session.bonusRound);
     EXPECT_EQ(host.session.savedGameType, GameType::Action);
     EXPECT_EQ(host.modeHelp, std::vector<int>{GameType::Stampede});
-    EXPECT_TRUE(b->paused);
+    EXPECT_TRUE(Parts(*b).flow.paused);
     Census n = Count(*b);
     EXPECT_EQ(n.animals, 36);
     EXPECT_EQ(n.blocks + n.crates, 0);
     EXPECT_LT(n.kinds.rbegin()->first, 3);
     for (int c = 0; c < 9; ++c) {
         EXPECT_EQ(b->At(c, 4)->kind, Kind::Empty);
-        EXPECT_LT(b->nextRow[size_t(c)]->kind, 3);
-        EXPECT_EQ(b->nextRow[size_t(c)]->offsetY, 50);
+        EXPECT_LT(Parts(*b).nextRow[size_t(c)]->kind, 3);
+        EXPECT_EQ(Parts(*b).nextRow[size_t(c)]->offsetY, 50);
     }
     // The next Stampede round of the same run of the program shows no help.
     host.session.gameType = GameType::Action;
@@ -131,14 +131,14 @@ TEST(StartLevel, StrategyKeepsTheWaterFromLevelToLevel) {
     ProcessRandom::Seed(9);
     ScratchHost host;
     auto b = MakeBoard(host, GameType::Strategy);
-    EXPECT_EQ(b->waterY, 418);
-    b->waterY = 300;
+    EXPECT_EQ(Parts(*b).water.y, 418);
+    Parts(*b).water.y = 300;
     b->StartLevel();
-    EXPECT_EQ(b->waterY, 300);
-    b->waterY = 250;
+    EXPECT_EQ(Parts(*b).water.y, 300);
+    Parts(*b).water.y = 250;
     b->StartLevel();
-    EXPECT_TRUE(b->orrinAboard); // below 265 the hero waits on the ark
-    EXPECT_EQ(b->orrinFrame, 50);
+    EXPECT_TRUE(Parts(*b).hero.aboard); // below 265 the hero waits on the ark
+    EXPECT_EQ(Parts(*b).hero.frame, 50);
 }
 
 TEST(StartLevel, TutorialPausesANewActionOrStrategyBoard) {
@@ -147,7 +147,7 @@ TEST(StartLevel, TutorialPausesANewActionOrStrategyBoard) {
     host.showTutorial = true;
     host.session.gameType = GameType::Strategy;
     Board b(&host, host.session, false);
-    EXPECT_TRUE(b.paused);
+    EXPECT_TRUE(Parts(b).flow.paused);
     EXPECT_EQ(host.tutorials, 1);
 }
 
@@ -193,7 +193,7 @@ void ExpectSolvableInOrder(const Board& b) {
         ASSERT_EQ(kind[size_t(p)], kind[size_t(q)]);
         ASSERT_TRUE(connected(p, q)) << "pair " << first.first << "," << first.second;
         kind[size_t(p)] = kind[size_t(q)] = Kind::Empty;
-        if (!b.gravity) continue;
+        if (!Parts(b).flow.gravity) continue;
         for (int c = 0; c < 9; ++c)
             for (bool moved = true; moved;) {
                 moved = false;

@@ -14,7 +14,7 @@ protected:
         ProcessRandom::Seed(6);
         host.session.level = 3;
         board = std::make_unique<Board>(&host, host.session, false); // level 4 of an Action game
-        board->paused = false;
+        Parts(*board).flow.paused = false;
         ASSERT_EQ(host.session.gameType, GameType::Stampede);
         SetGrid(*board, picture);
         host.samples.clear();
@@ -28,27 +28,27 @@ TEST_F(StampedeTest, OnlyThreeOrMoreTouchingAnimalsMakeAGroup) {
     Start({".........", ".........", ".........", ".........", ".........",
            ".........", "aa.b.....", "bcab.....", "ccabb...."});
     board->SelectGroup(0, 6);
-    EXPECT_TRUE(board->selection.empty()); // two is not a group
+    EXPECT_TRUE(Parts(*board).pointer.selection.empty()); // two is not a group
     board->MouseDown(PX(0), PY(6), 1);
     EXPECT_EQ(host.session.score, 0);
     board->SelectGroup(3, 7);
-    EXPECT_EQ(board->selection.size(), 4u);
+    EXPECT_EQ(Parts(*board).pointer.selection.size(), 4u);
     board->MouseMove(PX(1), PY(8)); // the highlight follows the pointer
-    EXPECT_EQ(board->selection.size(), 3u);
+    EXPECT_EQ(Parts(*board).pointer.selection.size(), 3u);
     board->MouseMove(PX(1), PY(6));
-    EXPECT_TRUE(board->selection.empty());
+    EXPECT_TRUE(Parts(*board).pointer.selection.empty());
     board->MouseDrag(PX(3), PY(7)); // dragging does nothing in a Stampede
-    EXPECT_TRUE(board->selection.empty());
+    EXPECT_TRUE(Parts(*board).pointer.selection.empty());
 }
 
 TEST_F(StampedeTest, AGroupOfFiveAtLevelFourOnEasyScores100) {
     Start({".........", ".........", ".........", ".........", ".........",
            ".........", "aaa......", "aab......", "bbc......"});
     board->MouseMove(PX(0), PY(6));
-    ASSERT_EQ(board->selection.size(), 5u);
+    ASSERT_EQ(Parts(*board).pointer.selection.size(), 5u);
     board->MouseDown(PX(0), PY(6), -1); // the right button presses like the left
     EXPECT_EQ(host.session.score, 100);
-    EXPECT_EQ(board->floatTexts.back().text, "+100");
+    EXPECT_EQ(Parts(*board).effects.floatTexts.back().text, "+100");
     EXPECT_EQ(host.session.animalsSaved, 5);
     EXPECT_EQ(host.session.bonusAnimals, 5);
     EXPECT_TRUE(board->At(2, 6)->rescued);
@@ -62,26 +62,26 @@ TEST_F(StampedeTest, TheRowsRiseFasterUpToAPeriodOfThreeTicks) {
     for (Case c : {Case{1, 10}, Case{4, 9}, Case{27, 4}, Case{28, 3}, Case{60, 3}}) {
         SCOPED_TRACE(c.rows);
         Start({"", "", "", "", "", "", "", "", "ababababa"});
-        board->stampedeRows = c.rows;
+        Parts(*board).stampede.rows = c.rows;
         board->updateCount = 0;
         RunTicks(*board, host, c.period - 1);
-        EXPECT_EQ(board->nextRow[0]->offsetY, 50);
+        EXPECT_EQ(Parts(*board).nextRow[0]->offsetY, 50);
         RunTicks(*board, host, 1);
-        EXPECT_EQ(board->nextRow[0]->offsetY, 48);
+        EXPECT_EQ(Parts(*board).nextRow[0]->offsetY, 48);
     }
 }
 
 TEST_F(StampedeTest, ARowArrivesAfter25RisesAndPushesEverythingUp) {
     Start({"", "", "", "", "", "", "", "", "abcabcabc"});
     board->updateCount = 0;
-    for (auto& p : board->nextRow) p->kind = 2;
+    for (auto& p : Parts(*board).nextRow) p->kind = 2;
     RunTicks(*board, host, 250);
-    EXPECT_EQ(board->stampedeRows, 2);
+    EXPECT_EQ(Parts(*board).stampede.rows, 2);
     EXPECT_EQ(board->At(0, 7)->kind, 0);
     EXPECT_EQ(board->At(0, 8)->kind, 2);
     EXPECT_EQ(board->At(0, 8)->offsetY, 50);
-    EXPECT_EQ(board->nextRow[0]->offsetY, 50);
-    EXPECT_LT(board->nextRow[0]->kind, 3);
+    EXPECT_EQ(Parts(*board).nextRow[0]->offsetY, 50);
+    EXPECT_LT(Parts(*board).nextRow[0]->kind, 3);
 }
 
 TEST_F(StampedeTest, EmptiedColumnsCloseTowardsTheMiddle) {
@@ -102,11 +102,11 @@ TEST_F(StampedeTest, EmptiedColumnsCloseTowardsTheMiddle) {
 TEST_F(StampedeTest, TheRoundEndsWhenARowPushesIntoAFullTopRow) {
     Start({"ababababa", "babababab", "ababababa", "babababab", "ababababa",
            "babababab", "ababababa", "babababab", "ababababa"});
-    board->nextRow[0]->offsetY = 2;
+    Parts(*board).nextRow[0]->offsetY = 2;
     board->updateCount = 9;
     RunTicks(*board, host, 1); // the pushing row finds animals at the top
-    EXPECT_EQ(board->state, BoardState::Boarding);
-    EXPECT_TRUE(board->orrinAboard);
+    EXPECT_EQ(Parts(*board).flow.state, BoardState::Boarding);
+    EXPECT_TRUE(Parts(*board).hero.aboard);
     EXPECT_EQ(host.Count(Sample::LevelUp), 1);
     int ticks = 0;
     while (!host.summaryShown && ticks < 5000) {
@@ -120,11 +120,11 @@ TEST_F(StampedeTest, TheRoundEndsWhenARowPushesIntoAFullTopRow) {
 TEST_F(StampedeTest, TheHeroClimbsAsSoonAsAnimalsReachTheTopRow) {
     Start({"", "ababababa", "babababab", "ababababa", "babababab", "ababababa",
            "babababab", "ababababa", "babababab"});
-    board->nextRow[0]->offsetY = 2;
+    Parts(*board).nextRow[0]->offsetY = 2;
     board->updateCount = 9;
     RunTicks(*board, host, 1);
-    EXPECT_EQ(board->state, BoardState::Playing);
-    EXPECT_TRUE(board->orrinAboard);
+    EXPECT_EQ(Parts(*board).flow.state, BoardState::Playing);
+    EXPECT_TRUE(Parts(*board).hero.aboard);
     EXPECT_EQ(board->At(0, 0)->kind, 0);
 }
 

@@ -17,16 +17,16 @@ TEST(Update, NoTimerAdvancesWhilePausedOrWithoutFocus) {
     auto b = MakeBoard(host, GameType::Action);
     SetGrid(*b, kTwoPairs);
     host.session.score = 500;
-    const int ticks = b->updateCount, water = b->waterY;
-    b->paused = true;
+    const int ticks = b->updateCount, water = Parts(*b).water.y;
+    Parts(*b).flow.paused = true;
     RunTicks(*b, host, 1000);
-    b->paused = false;
+    Parts(*b).flow.paused = false;
     host.focus = false;
     RunTicks(*b, host, 1000);
     EXPECT_EQ(b->updateCount, ticks);
-    EXPECT_EQ(b->waterY, water);
+    EXPECT_EQ(Parts(*b).water.y, water);
     EXPECT_EQ(host.session.shownScore, 0);
-    EXPECT_EQ(b->frame4, 0);
+    EXPECT_EQ(Parts(*b).clocks.frame4, 0);
     host.focus = true;
     RunTicks(*b, host, 2);
     EXPECT_EQ(b->updateCount, ticks + 2);
@@ -43,15 +43,15 @@ TEST(Update, TheWaterRisesOnePixelPerStepThatShrinksWithTheLevel) {
         ScratchHost host;
         auto b = MakeBoard(host, GameType::Action);
         SetGrid(*b, kTwoPairs);
-        b->effectiveLevel = c.effectiveLevel;
+        Parts(*b).flow.effectiveLevel = c.effectiveLevel;
         b->updateCount = 0;
-        b->waterY = 400;
+        Parts(*b).water.y = 400;
         RunTicks(*b, host, c.step - 1);
-        EXPECT_EQ(b->waterY, 400);
+        EXPECT_EQ(Parts(*b).water.y, 400);
         RunTicks(*b, host, 1);
-        EXPECT_EQ(b->waterY, 399);
+        EXPECT_EQ(Parts(*b).water.y, 399);
         RunTicks(*b, host, c.step);
-        EXPECT_EQ(b->waterY, 398);
+        EXPECT_EQ(Parts(*b).water.y, 398);
     }
 }
 
@@ -60,9 +60,9 @@ TEST(Update, StrategyWaterStandsStill) {
     ScratchHost host;
     auto b = MakeBoard(host, GameType::Strategy);
     SetGrid(*b, kTwoPairs);
-    b->waterY = 400;
+    Parts(*b).water.y = 400;
     RunTicks(*b, host, 500);
-    EXPECT_EQ(b->waterY, 400);
+    EXPECT_EQ(Parts(*b).water.y, 400);
 }
 
 TEST(Update, AHintAppearsAfter500QuietTicksOnlyWhereHintsBelong) {
@@ -72,8 +72,8 @@ TEST(Update, AHintAppearsAfter500QuietTicksOnlyWhereHintsBelong) {
         auto b = MakeBoard(host, GameType::Action);
         SetGrid(*b, kTwoPairs);
         host.session.gameType = type;
-        b->gravity = false;
-        b->lastActivityTick = b->updateCount;
+        Parts(*b).flow.gravity = false;
+        Parts(*b).pointer.lastActivityTick = b->updateCount;
         auto hinted = [&] {
             int n = 0;
             for (int c = 0; c < 9; ++c)
@@ -104,16 +104,16 @@ TEST(Update, ACleardBoardWithTheWaterAtTheArkWinsInActionAndLosesInStrategy) {
         ScratchHost host;
         auto b = MakeBoard(host, type);
         SetGrid(*b, {});
-        b->waterY = b->arkLineY;
+        Parts(*b).water.y = Parts(*b).water.arkLineY;
         host.samples.clear();
         RunTicks(*b, host, 1);
-        EXPECT_EQ(b->state, BoardState::Flooding); // the hero went aboard when the water passed 265
+        EXPECT_EQ(Parts(*b).flow.state, BoardState::Flooding); // the hero went aboard when the water passed 265
         RunToEnd(*b, host, 5000);
         EXPECT_EQ(host.Count(Sample::LevelUp), 0);
         if (type == GameType::Action) {
             EXPECT_EQ(host.summaries, 1);
             EXPECT_EQ(host.gameOvers, 0);
-            EXPECT_GT(b->levelBonus, 0); // the speed bonus of the final flood
+            EXPECT_GT(Parts(*b).combo.levelBonus, 0); // the speed bonus of the final flood
         } else {
             EXPECT_EQ(host.summaries, 0);
             EXPECT_EQ(host.gameOvers, 1);
@@ -127,13 +127,13 @@ TEST(Update, AStrategyBoardClearedBelowTheArkShowsTheSummaryAtOnce) {
     ScratchHost host;
     auto b = MakeBoard(host, GameType::Strategy);
     SetGrid(*b, {});
-    b->waterY = 300;
+    Parts(*b).water.y = 300;
     RunTicks(*b, host, 1);
-    EXPECT_EQ(b->state, BoardState::Departing);
+    EXPECT_EQ(Parts(*b).flow.state, BoardState::Departing);
     EXPECT_EQ(host.summaries, 1);
     RunTicks(*b, host, 100);
     EXPECT_EQ(host.summaries, 1);
-    EXPECT_EQ(b->waterY, 300); // kept for the next level
+    EXPECT_EQ(Parts(*b).water.y, 300); // kept for the next level
 }
 
 TEST(Update, ThunderNeverSoundsInStrategyOrFarFromTheArk) {
@@ -142,9 +142,9 @@ TEST(Update, ThunderNeverSoundsInStrategyOrFarFromTheArk) {
         ScratchHost host;
         auto b = MakeBoard(host, type);
         SetGrid(*b, kTwoPairs);
-        b->gravity = false;
+        Parts(*b).flow.gravity = false;
         for (int i = 0; i < 3000; ++i) {
-            b->waterY = water;
+            Parts(*b).water.y = water;
             RunTicks(*b, host, 1);
         }
         EXPECT_EQ(host.Count(Sample::Thunder3) + host.Count(Sample::Thunder4), 0);
@@ -154,7 +154,7 @@ TEST(Update, ThunderNeverSoundsInStrategyOrFarFromTheArk) {
     auto b = MakeBoard(host, GameType::Action);
     SetGrid(*b, kTwoPairs);
     for (int i = 0; i < 3000; ++i) {
-        b->waterY = 205;
+        Parts(*b).water.y = 205;
         RunTicks(*b, host, 1);
     }
     EXPECT_GT(host.Count(Sample::Thunder3) + host.Count(Sample::Thunder4), 0);
@@ -167,11 +167,11 @@ TEST(Update, NoMovesInActionAbandonsEverythingAndEndsTheLevel) {
     SetGrid(*b, {"a#.....#b", "##.....##", ".........", ".........", ".........",
                  ".........", ".........", "##.....##", "a#.....#b"});
     host.session.score = 1000;
-    b->waterY = 400;
+    Parts(*b).water.y = 400;
     RunToEnd(*b, host, 20000);
     EXPECT_EQ(host.summaries, 1);
-    EXPECT_EQ(b->abandonCount, 4);
-    EXPECT_EQ(host.session.score - b->levelBonus, 1000 - 5 - 10 - 20 - 40);
+    EXPECT_EQ(Parts(*b).noMoves.abandonCount, 4);
+    EXPECT_EQ(host.session.score - Parts(*b).combo.levelBonus, 1000 - 5 - 10 - 20 - 40);
     EXPECT_TRUE(b->BoardCleared());
 }
 
@@ -182,15 +182,15 @@ TEST(WholeLevel, AScriptedPlayerClearsAnActionLevelThroughTheMouse) {
     auto b = MakeBoard(host, GameType::Action);
     host.samples.clear();
     int ticks = 0;
-    while (b->state == BoardState::Intro && ticks < 3000) {
+    while (Parts(*b).flow.state == BoardState::Intro && ticks < 3000) {
         RunTicks(*b, host, 1);
         ++ticks;
     }
-    ASSERT_EQ(b->state, BoardState::Playing);
+    ASSERT_EQ(Parts(*b).flow.state, BoardState::Playing);
     const int animals = b->CountPlayable();
     for (auto [first, second] : b->SolveOrder()) {
         Click(*b, first.first, first.second);
-        ASSERT_EQ(b->selected, b->At(first.first, first.second));
+        ASSERT_EQ(Parts(*b).pointer.selected, b->At(first.first, first.second));
         b->MouseMove(PX(second.first), PY(second.second));
         b->MouseDown(PX(second.first), PY(second.second), 1);
         b->MouseUp(PX(second.first), PY(second.second));
@@ -203,7 +203,7 @@ TEST(WholeLevel, AScriptedPlayerClearsAnActionLevelThroughTheMouse) {
     EXPECT_EQ(host.session.animalsSaved, animals);
     EXPECT_EQ(host.Count(Sample::LevelUp), 1);
     EXPECT_GT(host.session.score, animals / 2 * 10);
-    EXPECT_EQ(b->abandonCount, 0);
+    EXPECT_EQ(Parts(*b).noMoves.abandonCount, 0);
 }
 
 TEST(WholeLevel, AnIdlePlayerLosesToTheFlood) {
@@ -214,8 +214,8 @@ TEST(WholeLevel, AnIdlePlayerLosesToTheFlood) {
     EXPECT_EQ(host.gameOvers, 1);
     EXPECT_EQ(host.summaries, 0);
     EXPECT_EQ(host.Count(Sample::GameOver), 1);
-    EXPECT_EQ(b->state, BoardState::Departing);
-    EXPECT_LT(b->waterY, -19);
+    EXPECT_EQ(Parts(*b).flow.state, BoardState::Departing);
+    EXPECT_LT(Parts(*b).water.y, -19);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // The game's application started headless in-process on a scratch copy of the baked runtime folder.
 #include <memory>
 
+#include "board/BoardTestAccess.h"
 #include "game/OrrinApp.h"
 
 namespace Kalder::test {

@@ -25,7 +25,7 @@ void WriteFakeSave(OrrinApp& app, int slot) {
 }
 
 void Empty(Board& b) {
-    for (auto& column : b.grid)
+    for (auto& column : Parts(b).grid)
         for (auto& p : column) p->kind = Kind::Empty;
 }
 
@@ -89,7 +89,7 @@ TEST(AppFlow, OnlyTheSlotOfThePickedTypeAsksBeforeANewGame) {
     EXPECT_FALSE(app->FindDialog(DialogId::NewGame));
     ASSERT_TRUE(app->GetBoard()) << "Action should start without asking: only the Strategy slot holds a game";
     EXPECT_EQ(app->session.gameType, GameType::Action);
-    EXPECT_EQ(app->GetBoard()->drawer != nullptr, true);
+    EXPECT_EQ(BoardTestAccess::Drawer(*app->GetBoard()) != nullptr, true);
     EXPECT_TRUE(app->SavedGameExists(1));
 }
 
@@ -100,9 +100,10 @@ TEST(AppFlow, AWonLevelShowsTheSummaryAndItsLinkStartsTheNext) {
     StartNewGame(*app, ButtonId::Action);
     Board* board = app->GetBoard();
     ASSERT_TRUE(board);
-    ASSERT_TRUE(RunUntil(*app, 3000, [&] { return board->state == BoardState::Playing; }));
+    ASSERT_TRUE(RunUntil(*app, 3000, [&] { return Parts(*board).flow.state == BoardState::Playing; }));
     Empty(*board);
-    ASSERT_TRUE(RunUntil(*app, 20000, [&] { return app->SummaryScreen() != nullptr; })) << "state " << board->state;
+    ASSERT_TRUE(RunUntil(*app, 20000, [&] { return app->SummaryScreen() != nullptr; }))
+        << "state " << Parts(*board).flow.state;
     EXPECT_EQ(app->SummaryScreen()->GetRect(), Rect(168, 6, app->GetImage(Img::Frame)->GetWidth(),
                                                   app->GetImage(Img::Frame)->GetHeight()));
     EXPECT_EQ(app->session.level, 1);
@@ -122,10 +123,11 @@ TEST(AppFlow, ALostGameShowsTheGameOverAndQuittingDeletesTheSave) {
     ASSERT_TRUE(board);
     EXPECT_TRUE(app->FindDialog(DialogId::ModeHelp)) << "a Puzzle level starts with its explanation";
     app->ButtonDepress(ButtonId::Yes(DialogId::ModeHelp));
-    EXPECT_FALSE(board->paused);
-    ASSERT_TRUE(RunUntil(*app, 3000, [&] { return board->state == BoardState::Playing; }));
-    board->waterY = board->arkLineY - 5;
-    ASSERT_TRUE(RunUntil(*app, 20000, [&] { return app->GameOverScreen() != nullptr; })) << "state " << board->state;
+    EXPECT_FALSE(Parts(*board).flow.paused);
+    ASSERT_TRUE(RunUntil(*app, 3000, [&] { return Parts(*board).flow.state == BoardState::Playing; }));
+    Parts(*board).water.y = Parts(*board).water.arkLineY - 5;
+    ASSERT_TRUE(RunUntil(*app, 20000, [&] { return app->GameOverScreen() != nullptr; }))
+        << "state " << Parts(*board).flow.state;
 
     WriteFakeSave(*app, 2);
     app->ButtonDepress(ButtonId::CornerQuit);

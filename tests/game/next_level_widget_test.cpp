@@ -58,8 +58,8 @@ TEST(NextLevelWidget, StampedeSummaryTurnsSavedAnimalsIntoPointsAndReturnsToActi
 
 TEST(NextLevelWidget, NormalLevelShowsCombosAndTheRankAtAThreshold) {
     auto app = AppInGame(GameType::Action);
-    app->GetBoard()->combosThisLevel = 4;
-    app->GetBoard()->bestCombo = 3;
+    Parts(*app->GetBoard()).combo.thisLevel = 4;
+    Parts(*app->GetBoard()).combo.best = 3;
     app->session.score = 1250;
     app->ShowLevelSummary();
     NextLevelWidget* s = Summary(*app);
