@@ -9,8 +9,9 @@
 #include <cstdlib>
 
 #include "board/Board.h"
+#include "board/BoardHost.h"
 #include "fonts/ImageFont.h"
-#include "game/OrrinApp.h"
+#include "game/GameAssets.h"
 #include "game/ScoreText.h"
 #include "graphics/Graphics.h"
 #include "graphics/MemoryImage.h"
@@ -36,9 +37,9 @@ const char* const kTips[4][3] = {
 
 } // namespace
 
-BoardRenderer::BoardRenderer(OrrinApp& app) : app_(app) {}
+BoardRenderer::BoardRenderer(const GameAssets& assets, const BoardHost& host) : assets_(assets), host_(host) {}
 
-Image* BoardRenderer::Img(int index) const { return app_.GetImage(index); }
+Image* BoardRenderer::Img(int index) const { return assets_.GetImage(index); }
 
 int BoardRenderer::LeftCentre(int w) { return (CellX(0) - w - 10) / 2; }
 int BoardRenderer::BoardCentre(int w) { return CellX(0) + (470 - w) / 2 - 10; }
@@ -70,9 +71,9 @@ void BoardRenderer::DrawBoard(const Board& b, Graphics& g) {
     g.DrawImage(Img(Img::OrrinsArkText), 3, 7);
     g.DrawImage(Img(Img::Frame), CellX(0) - 10, CellY(0) - 10);
     DrawTrailPass(b, g, true);
-    if (b.paused || !app_.FocusState()) {
-        int w = app_.fontBig->StringWidth("PAUSED");
-        DrawShadowed(g, app_.fontBig, "PAUSED", BoardCentre(w), 255, Color(0, 0, 0), Color(255, 255, 255));
+    if (b.paused || !host_.FocusState()) {
+        int w = assets_.Font(FontId::Big)->StringWidth("PAUSED");
+        DrawShadowed(g, assets_.Font(FontId::Big), "PAUSED", BoardCentre(w), 255, Color(0, 0, 0), Color(255, 255, 255));
     } else {
         DrawGrid(b, g);
     }
@@ -81,13 +82,13 @@ void BoardRenderer::DrawBoard(const Board& b, Graphics& g) {
     DrawScore(g);
     DrawSparkles(g, b.sparkles);
     DrawFloatTexts(g, b.floatTexts);
-    if (app_.gameType != GameType::Puzzle || app_.bonusRound) DrawLevel(g);
+    if (host_.gameType != GameType::Puzzle || host_.bonusRound) DrawLevel(g);
     if (b.comboShowTimer > 0) {
         char text[32];
         std::snprintf(text, sizeof text, "Combo X%d", b.comboShown);
-        g.SetFont(app_.fontSmall);
+        g.SetFont(assets_.Font(FontId::Small));
         g.SetColor(Color(255, 255, 255));
-        g.DrawString(text, LeftCentre(app_.fontSmall->StringWidth(text)), 123);
+        g.DrawString(text, LeftCentre(assets_.Font(FontId::Small)->StringWidth(text)), 123);
     }
     DrawTip(b, g);
     DrawTrailPass(b, g, false);
@@ -192,7 +193,7 @@ void BoardRenderer::DrawBubbles(Graphics& g, const std::vector<Bubble>& bubbles,
 // ---------------------------------------------------------------- the animals
 
 void BoardRenderer::DrawGrid(const Board& b, Graphics& g) const {
-    const bool summary = app_.SummaryShown();
+    const bool summary = host_.SummaryShown();
     for (int col = 0; col < kGridSize; ++col) {
         for (int row = 0; row < kGridSize; ++row) {
             const Piece* p = b.grid[size_t(col)][size_t(row)].get();
@@ -217,7 +218,7 @@ void BoardRenderer::DrawGrid(const Board& b, Graphics& g) const {
                 DrawGridAnimal(b, g, *p, col, row, x, y);
             }
         }
-        if (app_.gameType == GameType::Stampede && b.state == BoardState::Playing) {
+        if (host_.gameType == GameType::Stampede && b.state == BoardState::Playing) {
             const Piece* n = b.nextRow[size_t(col)].get();
             if (n && n->IsAnimal()) {
                 Graphics c = g;
@@ -234,11 +235,11 @@ void BoardRenderer::DrawGridAnimal(const Board& b, Graphics& g, const Piece& p, 
     const bool underPointer = ColAt(b.lastMouseX) == col && RowAt(b.lastMouseY) == row;
     if (p.hinted || (p.targeted && b.state == BoardState::Intro))
         sheetRow = 5;
-    else if (!b.selected && app_.gameType != GameType::Stampede && underPointer)
+    else if (!b.selected && host_.gameType != GameType::Stampede && underPointer)
         sheetRow = 4;
     else if (&p == b.selected || p.targeted || std::find(b.selection.begin(), b.selection.end(), &p) != b.selection.end())
         sheetRow = 6;
-    else if (app_.SummaryShown())
+    else if (host_.SummaryShown())
         return;
     else
         sheetRow = std::clamp(p.idleFrame, 0, 4);
@@ -319,10 +320,10 @@ void BoardRenderer::DrawMovingAnimals(const Board& b, Graphics& g) const {
 // ---------------------------------------------------------------- the heads-up display
 
 void BoardRenderer::DrawScore(Graphics& g) const {
-    std::string text = FormatScore(app_.shownScore);
-    g.SetFont(app_.fontScore);
+    std::string text = FormatScore(host_.shownScore);
+    g.SetFont(assets_.Font(FontId::Score));
     g.SetColor(Color(255, 255, 255));
-    g.DrawString(text, LeftCentre(app_.fontScore->StringWidth(text)), 88);
+    g.DrawString(text, LeftCentre(assets_.Font(FontId::Score)->StringWidth(text)), 88);
     g.DrawImage(Img(Img::PointsText), CellX(0) - 40, 78);
 }
 
@@ -341,12 +342,12 @@ void BoardRenderer::DrawSparkles(Graphics& g, const std::vector<Sparkle>& sparkl
 
 void BoardRenderer::DrawFloatTexts(Graphics& g, const std::vector<FloatText>& texts) const {
     Image* star = Img(Img::Star);
-    const bool stars = app_.gameType != GameType::Puzzle && app_.gameType != GameType::Stampede;
+    const bool stars = host_.gameType != GameType::Puzzle && host_.gameType != GameType::Stampede;
     for (const FloatText& f : texts) {
         const int a = Clamp255(std::min(f.life, 255));
-        const int w = app_.fontColorless->StringWidth(f.text);
+        const int w = assets_.Font(FontId::Colorless)->StringWidth(f.text);
         const Color color(f.color.red, f.color.green, f.color.blue, a);
-        DrawShadowed(g, app_.fontColorless, f.text, f.x + (30 - w) / 2, f.y, Color(220, 220, 220, a), color);
+        DrawShadowed(g, assets_.Font(FontId::Colorless), f.text, f.x + (30 - w) / 2, f.y, Color(220, 220, 220, a), color);
         if (!stars) continue;
         Graphics c = g;
         c.SetColor(color);
@@ -373,7 +374,7 @@ void BoardRenderer::DrawFloatTexts(Graphics& g, const std::vector<FloatText>& te
 }
 
 void BoardRenderer::DrawLevel(Graphics& g) const {
-    const std::string digits = std::to_string(std::max(app_.level, 0));
+    const std::string digits = std::to_string(std::max(host_.level, 0));
     const int w = 56 + 10 * (int(digits.size()) - 1);
     int x = (CellX(0) - 10 - w) / 2 + w - 10;
     Image* numbers = Img(Img::LevelNumbers);
@@ -396,16 +397,16 @@ void BoardRenderer::DrawTip(const Board& b, Graphics& g) const {
     c.SetColor(Color(255, 255, 255, alpha));
     c.SetColorizeImages(true);
     c.DrawImage(Img(Img::Scroll), -1, 325);
-    g.SetFont(app_.fontGaramondTiny);
+    g.SetFont(assets_.Font(FontId::GaramondTiny));
     g.SetColor(Color(0, 0, 0, alpha));
     for (int i = 0; i < 3; ++i)
-        g.DrawString(lines[i], LeftCentre(app_.fontGaramondTiny->StringWidth(lines[i])), 347 + 15 * i);
+        g.DrawString(lines[i], LeftCentre(assets_.Font(FontId::GaramondTiny)->StringWidth(lines[i])), 347 + 15 * i);
 }
 
 void BoardRenderer::DrawMessages(const Board& b, Graphics& g) const {
-    if (b.paused || !app_.FocusState()) return;
+    if (b.paused || !host_.FocusState()) return;
     const char* message = nullptr;
-    if ((b.state == BoardState::OutOfMoves || b.noMovesShown) && !app_.GameOverShown()) {
+    if ((b.state == BoardState::OutOfMoves || b.noMovesShown) && !host_.GameOverShown()) {
         message = "No More Moves!";
     } else if (b.state == BoardState::Abandoning) {
         message = "No More Moves!";
@@ -417,15 +418,15 @@ void BoardRenderer::DrawMessages(const Board& b, Graphics& g) const {
         c.DrawImage(Img(Img::Rain1), 0, 0);
     }
     if (message) {
-        int w = app_.fontBig->StringWidth(message);
-        DrawShadowed(g, app_.fontBig, message, BoardCentre(w), 255, Color(0, 0, 0), Color(255, 255, 255));
+        int w = assets_.Font(FontId::Big)->StringWidth(message);
+        DrawShadowed(g, assets_.Font(FontId::Big), message, BoardCentre(w), 255, Color(0, 0, 0), Color(255, 255, 255));
     }
 }
 
 void BoardRenderer::DrawSpeedBonus(const Board& b, Graphics& g) const {
     if (b.state != BoardState::Flooding && b.state != BoardState::Departing) return;
-    if (!b.BoardCleared() || app_.gameType != GameType::Action) return;
-    ImageFont* font = app_.fontGaramondSmall;
+    if (!b.BoardCleared() || host_.gameType != GameType::Action) return;
+    ImageFont* font = assets_.Font(FontId::GaramondSmall);
     char bonus[32];
     std::snprintf(bonus, sizeof bonus, "+ %d", b.levelBonus);
     const int w = font->StringWidth(bonus), w2 = font->StringWidth("+ ");

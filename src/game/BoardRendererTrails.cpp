@@ -4,9 +4,9 @@
 #include <algorithm>
 
 #include "board/Board.h"
+#include "board/BoardHost.h"
 #include "game/BoardRenderer.h"
-#include "game/GameAssets.h"
-#include "game/OrrinApp.h"
+#include "game/GameIds.h"
 #include "graphics/Graphics.h"
 
 namespace Kalder {
@@ -75,7 +75,7 @@ void BoardRenderer::DrawArrowhead(Graphics& g, const TrailSegment& last, const T
 }
 
 void BoardRenderer::DrawTrailPass(const Board& b, Graphics& g, bool underPass) const {
-    if (app_.gameType == GameType::Puzzle || app_.gameType == GameType::Stampede) return;
+    if (host_.gameType == GameType::Puzzle || host_.gameType == GameType::Stampede) return;
     if (b.selection.empty()) {
         const auto& trail = b.trail;
         if (trail.size() < 2) return;

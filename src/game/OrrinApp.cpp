@@ -7,14 +7,12 @@
 #include "board/Board.h"
 #include "board/Samples.h"
 #include "fonts/FontErrorHook.h"
-#include "fonts/ImageFont.h"
 #include "framework/ButtonWidget.h"
 #include "framework/WidgetManager.h"
 #include "game/BoardRenderer.h"
 #include "game/IntroWidget.h"
 #include "game/TitleScreen.h"
-#include "graphics/DDImage.h"
-#include "graphics/ImageLoader.h"
+#include "graphics/MemoryImage.h"
 #include "platform/System.h"
 
 namespace Kalder {
@@ -56,13 +54,6 @@ OrrinApp::~OrrinApp() {
     ownedButtons.clear();
     delete quitButtonImage;
     delete optionsButtonImage;
-    for (ImageFont* f : {fontBig, fontMedium, fontSmall, fontColorless, fontScore, fontGaramondMed,
-                         fontGaramondSmall, fontGaramondTiny})
-        delete f;
-    for (DDImage*& image : imageTable) {
-        delete image;
-        image = nullptr;
-    }
     SetFontErrorHook({});
 }
 
@@ -87,53 +78,21 @@ void OrrinApp::Init() {
     // The very first run plays in a window; after that the stored screen mode decides.
     if (!RegistryReadDword("ScreenMode") && !Options().windowed && !windowed) SetWindowed(true);
 
-    for (int i = 0; i < Img::Count; ++i) {
-        if (i == Img::Unused) continue;
-        if (!LoadImage(i)) {
-            // A fatal error is not a successful run.
-            SetExitCode(1);
-            Shutdown();
-            return;
-        }
+    if (std::string problem = assets_.LoadImages(displayDevice.get()); !problem.empty()) {
+        ShowFatalError(problem);
+        fatalShutdownRequested = true;
+        // A fatal error is not a successful run.
+        SetExitCode(1);
+        Shutdown();
+        return;
     }
-    LoadFonts();
+    assets_.LoadFonts();
     LoadSongs();
-    renderer_ = std::make_unique<BoardRenderer>(*this);
+    renderer_ = std::make_unique<BoardRenderer>(assets_, *this);
 
-    titleScreen = new TitleScreen(this);
+    titleScreen = new TitleScreen(this, assets_);
     titleScreen->Resize(0, 0, 640, 480);
     widgetManager->AddWidget(titleScreen);
-}
-
-bool OrrinApp::LoadImage(int index) {
-    std::string name = Img::Name(index);
-    std::unique_ptr<LoadedImage> loaded = LoadImageFile("images/" + name);
-    if (!loaded) {
-        ShowFatalError("Failed to load images\\" + name);
-        fatalShutdownRequested = true;
-        return false;
-    }
-    auto* image = new DDImage(displayDevice.get());
-    image->SetBits(loaded->bits.get(), loaded->width, loaded->height);
-    image->GenerateDDSurface();
-    delete imageTable[size_t(index)];
-    imageTable[size_t(index)] = image;
-    return true;
-}
-
-Image* OrrinApp::GetImage(int index) const {
-    return (index >= 0 && index < Img::Count) ? imageTable[size_t(index)] : nullptr;
-}
-
-void OrrinApp::LoadFonts() {
-    fontBig = new ImageFont("data/fontbig.txt");
-    fontMedium = new ImageFont("data/fontmedium.txt");
-    fontSmall = new ImageFont("data/fontsmall.txt");
-    fontColorless = new ImageFont("data/colorlessfont.txt");
-    fontScore = new ImageFont("data/scorefont.txt");
-    fontGaramondMed = new ImageFont("data/garamondfontmed.txt");
-    fontGaramondSmall = new ImageFont("data/garamondfontsmall.txt");
-    fontGaramondTiny = new ImageFont("data/garamondfonttiny.txt");
 }
 
 void OrrinApp::LoadSongs() {

@@ -1,6 +1,6 @@
 #pragma once
 // The game's application object. Its code is split by topic:
-//   OrrinApp.cpp         identity, start-up (images, fonts, songs), sounds, settings, destruction
+//   OrrinApp.cpp         identity, start-up (the assets, songs), sounds, settings, destruction
 //   OrrinAppFlow.cpp     the screens: title, menus, selection, games, summary, game over
 //   OrrinAppDialogs.cpp  dialogs, the button dispatcher, quitting, mode help, placing the screens'
 //                        dialogs, the save slots
@@ -13,6 +13,7 @@
 #include "board/BoardHost.h"
 #include "framework/KalderApp.h"
 #include "game/GameAssets.h"
+#include "game/GameIds.h"
 #include "graphics/Rect.h"
 
 namespace Kalder {
@@ -20,14 +21,12 @@ namespace Kalder {
 class Board;
 class BoardRenderer;
 class ButtonWidget;
-class DDImage;
 class Image;
-class ImageFont;
 class IntroWidget;
 class MemoryImage;
 class TitleScreen;
 
-// The game on top of the application shell: the pictures, fonts, songs and sounds loaded at start,
+// The game on top of the application shell: the assets, songs and sounds loaded at start,
 // the state the board and the screens share (through BoardHost), and the flow from the title to the
 // selection screen, the games, the level summaries and the game over. It owns every screen through
 // one pointer per kind and deletes them through the deferred-delete list.
@@ -62,10 +61,8 @@ public:
     void ShowSelectionScreen(bool keepMusic) override;
     void ReportProblem(const std::string& message) override;
 
-    // Start-up: loads image `index` of the list into the table; false (after the fatal message)
-    // when it cannot be loaded.
-    bool LoadImage(int index);
-    Image* GetImage(int index) const;
+    // The pictures and fonts, loaded by Init.
+    const GameAssets& Assets() const { return assets_; }
     // The board's painter; the game-over screen borrows its fish and bubbles.
     BoardRenderer& Renderer() const { return *renderer_; }
 
@@ -104,16 +101,6 @@ public:
     TitleScreen* titleScreen = nullptr;
     Widget* gameOverWidget = nullptr;
 
-    std::array<DDImage*, Img::Count> imageTable{}; // owned
-    ImageFont* fontBig = nullptr;
-    ImageFont* fontMedium = nullptr;
-    ImageFont* fontSmall = nullptr;
-    ImageFont* fontColorless = nullptr;
-    ImageFont* fontGaramondMed = nullptr;
-    ImageFont* fontGaramondSmall = nullptr;
-    ImageFont* fontGaramondTiny = nullptr;
-    ImageFont* fontScore = nullptr;
-
     std::vector<Widget*> ownedButtons;
     MemoryImage* quitButtonImage = nullptr;
     MemoryImage* optionsButtonImage = nullptr;
@@ -124,7 +111,6 @@ public:
     uint32_t gameStartTick = 0;
 
 private:
-    void LoadFonts();
     void LoadSongs();
     void RemoveAndDefer(Widget*& widget);
     ButtonWidget* OwnButton(ButtonWidget* button, const Rect& rect, Image* normal, Image* over, Image* pressed);
@@ -133,6 +119,7 @@ private:
     void QuitToMenu();
     void DeleteDeferredNow();
 
+    GameAssets assets_;
     std::unique_ptr<BoardRenderer> renderer_;
     bool destroying_ = false;
 };

@@ -25,8 +25,8 @@ void OrrinApp::RemoveAndDefer(Widget*& widget) {
 }
 
 MemoryImage* OrrinApp::ComposeCornerImage(int labelIndex) {
-    Image* back = GetImage(Img::ButtonBack);
-    Image* label = GetImage(labelIndex);
+    Image* back = assets_.GetImage(Img::ButtonBack);
+    Image* label = assets_.GetImage(labelIndex);
     auto* image = new MemoryImage();
     image->Create(back->GetWidth(), back->GetHeight());
     Graphics g(image);
@@ -36,7 +36,7 @@ MemoryImage* OrrinApp::ComposeCornerImage(int labelIndex) {
 }
 
 void OrrinApp::EnterMenus() {
-    Image* back = GetImage(Img::ButtonBack);
+    Image* back = assets_.GetImage(Img::ButtonBack);
     const int w = back->GetWidth(), h = back->GetHeight();
     if (!quitButton) {
         quitButtonImage = ComposeCornerImage(Img::QuitText);
@@ -69,7 +69,7 @@ void OrrinApp::ShowSelectionScreen(bool keepMusic) {
     CloseSelectionScreen();
     CloseDialog(DialogId::ModeHelp);
 
-    selectionScreen = new IntroWidget(this);
+    selectionScreen = new IntroWidget(this, assets_);
     selectionScreen->Resize(0, 0, 640, 480);
     widgetManager->AddWidget(selectionScreen);
     widgetManager->SendToBack(selectionScreen);
@@ -113,8 +113,8 @@ void OrrinApp::StartGame(bool fromSave) {
 
 void OrrinApp::ShowLevelSummary() {
     if (summaryWidget) return;
-    summaryWidget = new NextLevelWidget(this);
-    Image* frame = GetImage(Img::Frame);
+    summaryWidget = new NextLevelWidget(this, assets_);
+    Image* frame = assets_.GetImage(Img::Frame);
     summaryWidget->Resize(CellX(0) - 10, CellY(0) - 10, frame->GetWidth(), frame->GetHeight());
     widgetManager->AddWidget(summaryWidget);
     widgetManager->SetFocus(summaryWidget);
@@ -133,7 +133,7 @@ void OrrinApp::ShowGameOver() {
         musicInterface->FadeOut(Song::Main, true, 0.004);
         musicInterface->FadeIn(Song::GameOver, -1, 0.002, false);
     }
-    gameOverWidget = new HighScoreWidget(this);
+    gameOverWidget = new HighScoreWidget(this, assets_);
     gameOverWidget->Resize(0, 0, 640, 480);
     widgetManager->AddWidget(gameOverWidget);
 }

@@ -49,8 +49,8 @@ TEST(AppFlow, TitleOffersPlayOnlyAfterLoadingThenLeadsToTheSelection) {
     auto pos = [&](Widget* w) { return std::distance(list.begin(), std::find(list.begin(), list.end(), w)); };
     EXPECT_LT(pos(app->optionsButton), pos(app->quitButton));
     EXPECT_LT(pos(app->quitButton), pos(app->selectionScreen));
-    EXPECT_EQ(app->quitButton->GetRect(), Rect(5, 431, app->GetImage(Img::ButtonBack)->GetWidth(),
-                                               app->GetImage(Img::ButtonBack)->GetHeight()));
+    EXPECT_EQ(app->quitButton->GetRect(), Rect(5, 431, app->Assets().GetImage(Img::ButtonBack)->GetWidth(),
+                                               app->Assets().GetImage(Img::ButtonBack)->GetHeight()));
 }
 
 TEST(AppFlow, HoveringAButtonFadesInItsDescription) {
@@ -103,8 +103,8 @@ TEST(AppFlow, AWonLevelShowsTheSummaryAndItsLinkStartsTheNext) {
     ASSERT_TRUE(RunUntil(*app, 3000, [&] { return board->state == BoardState::Playing; }));
     Empty(*board);
     ASSERT_TRUE(RunUntil(*app, 20000, [&] { return app->summaryWidget != nullptr; })) << "state " << board->state;
-    EXPECT_EQ(app->summaryWidget->GetRect(), Rect(168, 6, app->GetImage(Img::Frame)->GetWidth(),
-                                                  app->GetImage(Img::Frame)->GetHeight()));
+    EXPECT_EQ(app->summaryWidget->GetRect(), Rect(168, 6, app->Assets().GetImage(Img::Frame)->GetWidth(),
+                                                  app->Assets().GetImage(Img::Frame)->GetHeight()));
     EXPECT_EQ(app->level, 1);
     app->ContinueFromSummary();
     RunUpdates(*app, 1);

@@ -92,7 +92,7 @@ TEST(NextLevelWidget, StrategyNeverShowsTheFirstTip) {
     EXPECT_TRUE(seen[1] && seen[2] && seen[3]);
     app->gameType = GameType::Action;
     bool first = false;
-    for (int i = 0; i < 200 && !first; ++i) first = NextLevelWidget(app.get()).tipIndex == 0;
+    for (int i = 0; i < 200 && !first; ++i) first = NextLevelWidget(app.get(), app->Assets()).tipIndex == 0;
     EXPECT_TRUE(first);
 }
 
