@@ -84,7 +84,7 @@ TEST(NextLevelWidget, StrategyNeverShowsTheFirstTip) {
     auto app = AppInGame(GameType::Strategy);
     bool seen[4] = {};
     for (int i = 0; i < 200; ++i) {
-        NextLevelWidget s(app.get());
+        NextLevelWidget s(app.get(), app->Assets());
         ASSERT_GE(s.tipIndex, 1);
         ASSERT_LE(s.tipIndex, 3);
         seen[s.tipIndex] = true;
