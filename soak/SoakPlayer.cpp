@@ -47,10 +47,10 @@ void SoakPlayer::Step() {
         pending_.pop_front();
     }
     Board* board = app_.board;
-    if (board && app_.gameType == GameType::Stampede) ++counts_.stampedeUpdates;
+    if (board && app_.session.gameType == GameType::Stampede) ++counts_.stampedeUpdates;
     const int state = board ? board->state : -1;
-    const int type = board ? app_.gameType : -1;
-    if (board != lastBoard_ || state != lastState_ || app_.level != lastLevel_ || type != lastType_) {
+    const int type = board ? app_.session.gameType : -1;
+    if (board != lastBoard_ || state != lastState_ || app_.session.level != lastLevel_ || type != lastType_) {
         // A new board is a new or continued game; Stampede rounds come within an Action game.
         if (board && (board != lastBoard_ || (type == GameType::Stampede && lastType_ != type))) {
             if (type >= 0 && type < 6) ++counts_.gamesStarted[type];
@@ -59,7 +59,7 @@ void SoakPlayer::Step() {
         lastType_ = type;
         lastBoard_ = board;
         lastState_ = state;
-        lastLevel_ = app_.level;
+        lastLevel_ = app_.session.level;
         lastChange_ = now;
     }
     if (app_.summaryWidget && app_.summaryWidget != lastSummary_) ++counts_.summaries;
@@ -194,7 +194,7 @@ void SoakPlayer::PlayBoard(Board& board) {
         return;
     }
     bool moved = false;
-    switch (app_.gameType) {
+    switch (app_.session.gameType) {
     case GameType::Stampede: moved = GroupMove(board); break;
     case GameType::Puzzle: moved = SwapMove(board); break;
     default: moved = PairMove(board); break;

@@ -14,7 +14,6 @@ namespace {
 
 class BenchHost : public BoardHost {
 public:
-    BenchHost() { showTutorial = false; }
     void PlaySample(int) override {}
     void ShowModeHelp(int) override {}
     void ShowTutorialDialog() override {}
@@ -24,8 +23,11 @@ public:
     bool GameOverShown() const override { return over; }
     bool FocusState() const override { return true; }
     uint32_t Milliseconds() const override { return ms; }
-    void ContinueFromSummary() override {}
+    void CloseLevelSummary() override {}
     void ShowSelectionScreen(bool) override {}
+    bool HintsOn() const override { return true; }
+    bool TutorialOn() const override { return false; }
+    GameSession session;
     bool summary = false, over = false;
     uint32_t ms = 0;
 };
@@ -51,9 +53,9 @@ const char* const kMaze[9] = {"a...#....", "###.#.##.", "....#..#.", ".####.##."
 
 std::unique_ptr<Board> PlayingLevel(BenchHost& host, int type, int level, uint32_t seed) {
     ProcessRandom::Seed(seed);
-    host.gameType = type;
-    host.level = level - 1;
-    auto b = std::make_unique<Board>(&host, false);
+    host.session.gameType = type;
+    host.session.level = level - 1;
+    auto b = std::make_unique<Board>(&host, host.session, false);
     for (auto& column : b->grid)
         for (auto& p : column) {
             p->offsetY = 0;
@@ -112,13 +114,13 @@ BENCHMARK(BM_AnyMoveLeft);
 void BM_StartLevel(benchmark::State& state) {
     const int type = int(state.range(0)), difficulty = int(state.range(1)), level = int(state.range(2));
     BenchHost host;
-    host.gameType = type;
-    host.difficulty = difficulty;
-    auto b = std::make_unique<Board>(&host, false);
+    host.session.gameType = type;
+    host.session.difficulty = difficulty;
+    auto b = std::make_unique<Board>(&host, host.session, false);
     auto generate = [&](uint32_t seed) {
         ProcessRandom::Seed(seed);
-        host.gameType = type;
-        host.level = level - 1;
+        host.session.gameType = type;
+        host.session.level = level - 1;
         b->StartLevel();
     };
     double worst = 0;
@@ -172,7 +174,7 @@ void BM_Simulate(benchmark::State& state) {
     auto newGame = [&] {
         ProcessRandom::Seed(seed++);
         host = BenchHost();
-        b = std::make_unique<Board>(&host, false);
+        b = std::make_unique<Board>(&host, host.session, false);
         b->paused = false;
         next = 0;
     };
@@ -184,15 +186,15 @@ void BM_Simulate(benchmark::State& state) {
             newGame();
         } else if (host.summary && b->waterY < -29) {
             host.summary = false;
-            if (host.bonusRound) {
-                host.bonusRound = false;
-                host.gameType = host.savedGameType;
+            if (host.session.bonusRound) {
+                host.session.bonusRound = false;
+                host.session.gameType = host.session.savedGameType;
             }
             b->StartLevel();
             b->paused = false; // the Stampede help would wait for a click
             next = 0;
         } else if (b->state == BoardState::Playing && b->updateCount % 20 == 0) {
-            if (host.gameType == GameType::Stampede) {
+            if (host.session.gameType == GameType::Stampede) {
                 int c = Random(9), r = Random(9);
                 b->MouseMove(CellX(c) + 25, CellY(r) + 25);
                 b->MouseDown(CellX(c) + 25, CellY(r) + 25, 1);
@@ -206,7 +208,7 @@ void BM_Simulate(benchmark::State& state) {
         }
     }
     state.SetItemsProcessed(int64_t(state.iterations()));
-    state.counters["level"] = host.level;
+    state.counters["level"] = host.session.level;
     state.counters["games"] = double(seed - 1);
 }
 BENCHMARK(BM_Simulate);

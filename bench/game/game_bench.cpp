@@ -110,14 +110,14 @@ void MakeBusy(OrrinApp& app, Board& b) {
     b.comboShowTimer = 50;
     b.comboShown = 3;
     b.tipAlpha = 255;
-    app.shownScore = 1234567;
-    app.level = 12;
+    app.session.shownScore = 1234567;
+    app.session.level = 12;
 }
 
 void BM_BusyBoardRedraw(benchmark::State& state) {
     auto app = StartApp();
     app->showTutorial = false;
-    app->gameType = GameType::Action;
+    app->session.gameType = GameType::Action;
     app->StartGame(false);
     Board* board = app->board;
     MakeBusy(*app, *board);

@@ -20,6 +20,7 @@
 #include "board/BoardHost.h"
 #include "board/BoardTypes.h"
 #include "board/Effects.h"
+#include "board/GameSession.h"
 #include "board/MersenneRandom.h"
 #include "board/Piece.h"
 #include "framework/ButtonListener.h"
@@ -35,8 +36,9 @@ public:
     using Cell = std::pair<int, int>;
     static constexpr int kWaypoints = 50;
 
-    // Makes the board and starts its first level (or restores the saved one when loadPending).
-    Board(BoardHost* app, bool loadPending);
+    // Makes the board and starts its first level of the session's game (or restores the saved one
+    // when loadPending).
+    Board(BoardHost* host, GameSession& session, bool loadPending);
     ~Board() override;
 
     // Widget
@@ -107,7 +109,8 @@ public:
     Piece* PieceAtPoint(int px, int py) const { return At(ColAt(px), RowAt(py)); }
 
     // links
-    BoardHost* app;
+    BoardHost* host;
+    GameSession& session;
     BoardDrawer* drawer = nullptr; // paints the board; nothing is drawn without one
     // grid
     Grid grid;
@@ -242,7 +245,6 @@ private:
     void IntroStep(TickFlags& tick);
     bool PieceWaiting(bool animalsOnly) const;
     void Flights(TickFlags& tick);
-    void CountScore();
     void Thunder();
     void WarningStep();
     void WaterAndEndStates();

@@ -40,7 +40,7 @@ bool Board::GravityStep(int c, int r) {
     n->walking = b->walking;
     n->path = b->path;
     Piece* bPartner = b->partner;
-    const bool keepPair = bPartner && app->gameType != GameType::Puzzle && app->gameType != GameType::Stampede;
+    const bool keepPair = bPartner && session.gameType != GameType::Puzzle && session.gameType != GameType::Stampede;
     if (keepPair) {
         p->partner = nullptr;
         n->partner = bPartner;
@@ -60,7 +60,7 @@ bool Board::GravityStep(int c, int r) {
 void Board::FallStep(Piece* p, TickFlags& tick) {
     if (p->walking || !gravity || p->offsetY >= 0) return;
     if (state != BoardState::Playing && state != BoardState::Abandoning && state != BoardState::Settling) return;
-    if (app->gameType == GameType::Puzzle) state = BoardState::Settling;
+    if (session.gameType == GameType::Puzzle) state = BoardState::Settling;
     p->offsetY += std::max(p->fallSpeed, 0);
     if (Every(4)) p->fallSpeed += 1;
     if (p->offsetY >= 0) {
@@ -75,7 +75,7 @@ void Board::FallStep(Piece* p, TickFlags& tick) {
 }
 
 void Board::PuzzleRefill(TickFlags& tick) {
-    if (RefillTopRow(std::max(7, std::min(app->level + 3, 13)))) tick.settled = false;
+    if (RefillTopRow(std::max(7, std::min(session.level + 3, 13)))) tick.settled = false;
 }
 
 bool Board::RefillTopRow(int kinds) {
@@ -102,8 +102,8 @@ bool Board::NothingMoving() const {
 }
 
 void Board::NoMovesCheck(const TickFlags& tick) {
-    if (!Every(48) || app->gameType == GameType::Stampede) return;
-    if (app->gameType == GameType::Puzzle && (!tick.settled || !NothingMoving())) return;
+    if (!Every(48) || session.gameType == GameType::Stampede) return;
+    if (session.gameType == GameType::Puzzle && (!tick.settled || !NothingMoving())) return;
     if (state == BoardState::Departing || state == BoardState::Flooding || state == BoardState::Abandoning ||
         state == BoardState::Settling)
         return;
@@ -112,7 +112,7 @@ void Board::NoMovesCheck(const TickFlags& tick) {
 }
 
 void Board::DeclareNoMoves() {
-    if (app->gameType == GameType::Action || app->gameType == GameType::Strategy) {
+    if (session.gameType == GameType::Action || session.gameType == GameType::Strategy) {
         state = BoardState::Abandoning;
         noMovesFade = 0;
         abandonScan = -1;
@@ -149,9 +149,9 @@ void Board::AbandonPiece(Piece* q, bool first) {
     q->abandoned = true;
     abandonCount += 1;
     AddPoints(-AbandonPenalty(), 1, Color(183, 0, 0), q->col, q->row);
-    if (first) app->PlaySample(Sample::Abandon);
-    if (app->gameType == GameType::Strategy) {
-        app->PlaySample(Sample::Warning);
+    if (first) host->PlaySample(Sample::Abandon);
+    if (session.gameType == GameType::Strategy) {
+        host->PlaySample(Sample::Warning);
         waterY -= first ? 12 : 8;
         waterY = std::max(waterY, arkLineY);
     }

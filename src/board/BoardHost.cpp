@@ -6,13 +6,6 @@ namespace Kalder {
 
 void BoardHost::ReportProblem(const std::string& message) { std::fprintf(stderr, "%s\n", message.c_str()); }
 
-int BoardHost::GetSaveSlot() const {
-    int type = bonusRound ? savedGameType : gameType;
-    if (type == GameType::Strategy) return 1;
-    if (type == GameType::Puzzle) return 2;
-    return 0;
-}
-
 std::string BoardHost::SavedGamePath(int slot) const { return "data/savegame" + std::to_string(slot) + ".dat"; }
 
 bool BoardHost::DeleteSavedGame(int slot) { return std::remove(SavedGamePath(slot).c_str()) == 0; }

@@ -13,7 +13,7 @@ bool Adjacent(const Piece* s, int col, int row) { return std::abs(s->col - col) 
 
 void Board::MouseMove(int px, int py) {
     Widget::MouseMove(px, py);
-    if (app->SummaryShown() || app->GameOverShown() || paused || state != BoardState::Playing) return;
+    if (host->SummaryShown() || host->GameOverShown() || paused || state != BoardState::Playing) return;
     const int col = ColAt(px), row = RowAt(py);
     if (col < 0 || row < 0) {
         if (selection.empty()) ResetPathState();
@@ -22,7 +22,7 @@ void Board::MouseMove(int px, int py) {
         return;
     }
     const bool newCell = col != ColAt(lastMouseX) || row != RowAt(lastMouseY);
-    const int type = app->gameType;
+    const int type = session.gameType;
     Piece* h = At(col, row);
     Piece* s = selected;
     bool found = false;
@@ -47,13 +47,13 @@ void Board::MouseMove(int px, int py) {
 }
 
 void Board::MouseDown(int px, int py, int clickCount) {
-    if (app->SummaryShown() || app->GameOverShown()) return;
+    if (host->SummaryShown() || host->GameOverShown()) return;
     Widget::MouseDown(px, py, clickCount);
-    const int type = app->gameType;
+    const int type = session.gameType;
     if (clickCount < 0 && type != GameType::Stampede) {
         if (selected) {
             selected = nullptr;
-            app->PlaySample(Sample::Deselect);
+            host->PlaySample(Sample::Deselect);
         }
         ClearSelection();
         ResetPathState();
@@ -84,7 +84,7 @@ void Board::MouseDown(int px, int py, int clickCount) {
         if (selected) {
             selected->targeted = false;
             selected = nullptr;
-            app->PlaySample(Sample::Deselect);
+            host->PlaySample(Sample::Deselect);
         }
         return;
     }
@@ -92,7 +92,7 @@ void Board::MouseDown(int px, int py, int clickCount) {
         if (!selected) {
             if (h->IsPlayable()) {
                 selected = h;
-                app->PlaySample(Sample::Select);
+                host->PlaySample(Sample::Select);
             }
         } else if (Adjacent(selected, col, row)) {
             StartSwap(selected, h);
@@ -111,13 +111,13 @@ void Board::MouseDown(int px, int py, int clickCount) {
     if (!s) {
         if (h->IsPlayable()) {
             selected = h;
-            app->PlaySample(Sample::Select);
+            host->PlaySample(Sample::Select);
         }
         return;
     }
     selected = nullptr;
     if (h == s) {
-        app->PlaySample(Sample::Deselect);
+        host->PlaySample(Sample::Deselect);
     } else if (h->kind == s->kind && !h->IsLeaving()) {
         if (HasClearPath(s, h) && selection.empty()) {
             MakePair(s, h);
@@ -128,13 +128,13 @@ void Board::MouseDown(int px, int py, int clickCount) {
         } else {
             if (CountEmpty() < 8) ShowTip(1);
             selected = h;
-            app->PlaySample(Sample::Select);
+            host->PlaySample(Sample::Select);
         }
     } else if (h->IsAnimal() && !h->walking && !h->rescued) {
         selected = h;
-        app->PlaySample(Sample::Select);
+        host->PlaySample(Sample::Select);
     } else {
-        app->PlaySample(Sample::Deselect);
+        host->PlaySample(Sample::Deselect);
     }
 }
 
@@ -142,7 +142,7 @@ void Board::MouseDrag(int px, int py) {
     Widget::MouseDrag(px, py);
     lastMouseX = px;
     lastMouseY = py;
-    const int type = app->gameType;
+    const int type = session.gameType;
     if ((type == GameType::Puzzle && state != BoardState::Playing) || type == GameType::Stampede) return;
     lastClickTick = updateCount;
     MouseMove(px, py);
@@ -156,7 +156,7 @@ void Board::MouseDrag(int px, int py) {
         if (!s) {
             if (!dragging) {
                 selected = h->IsPlayable() ? h : nullptr;
-                if (selected) app->PlaySample(Sample::Select);
+                if (selected) host->PlaySample(Sample::Select);
             }
         } else if (Adjacent(s, col, row)) {
             StartSwap(s, h);
@@ -198,15 +198,15 @@ void Board::MouseDrag(int px, int py) {
         selected = h;
         ResetPathState();
         ClearSelection();
-        app->PlaySample(Sample::Deselect);
+        host->PlaySample(Sample::Deselect);
     }
 }
 
 void Board::MouseUp(int px, int py) {
-    if (app->SummaryShown() || app->GameOverShown()) return;
+    if (host->SummaryShown() || host->GameOverShown()) return;
     Widget::MouseUp(px, py);
     if (selection.size() > 1 && dragging) RescueSelectedPair();
-    if (app->gameType == GameType::Stampede && state == BoardState::Playing) SelectGroup(ColAt(px), RowAt(py));
+    if (session.gameType == GameType::Stampede && state == BoardState::Playing) SelectGroup(ColAt(px), RowAt(py));
     dragging = false;
 }
 

@@ -33,7 +33,7 @@ void Board::MakePair(Piece* first, Piece* second) {
     first->leader = true;
     second->leader = false;
     selected = second;
-    app->PlaySample(Sample::Select);
+    host->PlaySample(Sample::Select);
 }
 
 void Board::RescueSelectedPair() {
@@ -45,29 +45,28 @@ void Board::RescueSelectedPair() {
         comboCount += 1;
         if (comboCount == 2) {
             combosThisLevel += 1;
-            app->combos += 1;
-            if (app->combos == 1) ShowTip(3);
+            if (session.CountCombo()) ShowTip(3);
         }
         bestCombo = std::max(bestCombo, comboCount);
-        app->bestCombo = std::max(app->bestCombo, bestCombo);
-        int step = 2 * std::max(1, app->level / 2);
-        if (app->gameType == GameType::Action)
+        session.NoteBestCombo(bestCombo);
+        int step = 2 * std::max(1, session.level / 2);
+        if (session.gameType == GameType::Action)
             waterY += (comboCount - 1) * step;
         else
             waterY += (comboCount - 1) * step / 2;
         waterY = std::min(waterY, height - 20);
         comboFlash = 3;
-        app->PlaySample(Sample::Combo(std::min(comboCount, 8)));
-        app->PlaySample(Sample::Pop);
+        host->PlaySample(Sample::Combo(std::min(comboCount, 8)));
+        host->PlaySample(Sample::Pop);
         ShowCombo(comboCount, 12);
     } else {
         comboCount = 1;
         lastKind = k;
-        app->PlaySample(Sample::Pop);
-        app->PlaySample(Sample::Combo1);
+        host->PlaySample(Sample::Pop);
+        host->PlaySample(Sample::Combo1);
     }
-    AddPoints(10 * app->level + 10 * (app->difficulty / 4), comboCount, Kind::KindColor(k), r->col, r->row);
-    app->animalsSaved += 2;
+    AddPoints(10 * session.level + 10 * (session.difficulty / 4), comboCount, Kind::KindColor(k), r->col, r->row);
+    session.CountRescue(2);
     selected = nullptr;
     for (Piece* p : selection) {
         p->walking = true;
@@ -81,11 +80,11 @@ void Board::RescueSelectedPair() {
 
 void Board::AddPoints(int points, int multiplier, const Color& color, int col, int row) {
     long long gain = points >= 1 ? (long long)points * multiplier : points;
-    app->score = int(std::clamp<long long>(app->score + gain, 0, 2000000000LL));
+    session.AddScore(gain);
     char text[64];
     if (points < 0)
         std::snprintf(text, sizeof text, "-%d", -points);
-    else if (app->gameType == GameType::Puzzle || app->gameType == GameType::Stampede)
+    else if (session.gameType == GameType::Puzzle || session.gameType == GameType::Stampede)
         std::snprintf(text, sizeof text, "+%lld", gain);
     else
         std::snprintf(text, sizeof text, "%lld", gain);
@@ -135,7 +134,7 @@ void Board::WalkStep(Piece* p) {
             int sx = int(p->x) + 5 + Random(20);
             AddSparkle(sx, sy);
         }
-        if (state != BoardState::Abandoning) app->PlaySample(Sample::Win(p->kind));
+        if (state != BoardState::Abandoning) host->PlaySample(Sample::Win(p->kind));
         return;
     }
     if (p->offsetX == 0 && p->offsetY == 0) {

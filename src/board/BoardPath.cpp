@@ -185,7 +185,7 @@ bool Board::PuzzleSwapMakesLine(int col, int row, int ncol, int nrow) {
 }
 
 bool Board::AnyMoveLeft() {
-    if (app->gameType == GameType::Puzzle) {
+    if (session.gameType == GameType::Puzzle) {
         for (int c = 0; c < kGridSize; ++c)
             for (int r = 0; r < kGridSize; ++r)
                 for (int d = 0; d < 4; ++d) {
@@ -204,8 +204,8 @@ bool Board::AnyMoveLeft() {
 
 void Board::ShowHint() {
     ClearHints();
-    if (!app->showHints || !AnyMoveLeft()) return;
-    if (app->gameType == GameType::Puzzle) {
+    if (!host->HintsOn() || !AnyMoveLeft()) return;
+    if (session.gameType == GameType::Puzzle) {
         for (int draws = 0; draws < kMaxHintDraws; ++draws) {
             int c = Random(9);
             int r = Random(9);

@@ -23,7 +23,7 @@ bool Board::MatchRows(bool save) {
                 if ((axis == 0 ? c : r) >= 7) continue;
                 if (kindOf(c + dc, r + dr) != k || kindOf(c + 2 * dc, r + 2 * dr) != k) continue;
                 // While a level is being generated lines are only removed, silently.
-                if (!first->matched && save) app->PlaySample(Sample::Win(k));
+                if (!first->matched && save) host->PlaySample(Sample::Win(k));
                 first->matched = true;
                 grid[size_t(c + dc)][size_t(r + dr)]->matched = true;
                 grid[size_t(c + 2 * dc)][size_t(r + 2 * dr)]->matched = true;
@@ -39,17 +39,17 @@ bool Board::MatchRows(bool save) {
                 p->rescued = true;
                 p->x = float(CellX(c));
                 p->y = float(CellY(r));
-                AddPoints((app->difficulty + 1) * 10, 1, Kind::KindColor(p->kind), c, r);
+                AddPoints((session.difficulty + 1) * 10, 1, Kind::KindColor(p->kind), c, r);
                 waterY = std::min(waterY + 1, height - 20);
                 comboFlash = 3;
-                app->bonusAnimals += 1; // generation removes lines too, but those were never saved
+                session.CountBonusAnimals(1); // generation removes lines too, but those were never saved
             } else {
                 p->kind = Kind::Empty;
             }
             p->matched = false;
             ClearHints();
         }
-    RefillTopRow(app->difficulty / 4 + 7);
+    RefillTopRow(session.difficulty / 4 + 7);
     return found;
 }
 
@@ -92,14 +92,14 @@ void Board::PuzzleChecks(TickFlags& tick) {
             state = BoardState::Playing;
         } else {
             while (MatchRows(true)) tick.settled = false;
-            app->PlaySample(Sample::Pop);
+            host->PlaySample(Sample::Pop);
         }
     }
     if (state == BoardState::Swapping && tick.settled) {
         tick.animating = true;
         if (MatchRows(true)) {
             while (MatchRows(true)) state = BoardState::Settling;
-            app->PlaySample(Sample::Pop);
+            host->PlaySample(Sample::Pop);
         } else {
             state = BoardState::SwappingBack;
             Piece* a = nullptr;

@@ -51,7 +51,7 @@ SavedGame Board::Capture() const {
     SavedGame g;
     g.randomState = random.Serialize();
     g.gravity = gravity;
-    g.gameType = app->gameType;
+    g.gameType = session.gameType;
     g.waterY = waterY;
     g.state = state;
     g.tickCounter = updateCount;
@@ -93,11 +93,11 @@ SavedGame Board::Capture() const {
     g.rampFrame = rampFrame;
     g.stampedeKinds = stampedeKinds;
     g.stampedeRows = stampedeRows;
-    g.bonusRound = app->bonusRound;
+    g.bonusRound = session.bonusRound;
     g.sinkStarted = sinkStarted;
     g.noMovesShown = noMovesShown;
-    g.level = app->level;
-    g.difficulty = app->difficulty;
+    g.level = session.level;
+    g.difficulty = session.difficulty;
     g.effectiveLevel = effectiveLevel;
     for (int k = 0; k < SavedGame::kPieces; ++k) {
         const Piece& p = *grid[size_t(k / 9)][size_t(k % 9)];
@@ -123,8 +123,8 @@ SavedGame Board::Capture() const {
         s.offsetY = p.offsetY;
         s.flyTicks = p.flyTicks;
     }
-    g.score = app->score;
-    g.shownScore = app->shownScore;
+    g.score = session.score;
+    g.shownScore = session.shownScore;
     return g;
 }
 
@@ -132,7 +132,7 @@ void Board::Restore(const SavedGame& g) {
     CreateEmptyGrid();
     random.Deserialize(g.randomState);
     gravity = g.gravity;
-    app->gameType = g.gameType;
+    session.gameType = g.gameType;
     waterY = g.waterY;
     state = g.state;
     updateCount = g.tickCounter;
@@ -174,13 +174,13 @@ void Board::Restore(const SavedGame& g) {
     rampFrame = g.rampFrame;
     stampedeKinds = g.stampedeKinds;
     stampedeRows = g.stampedeRows;
-    app->bonusRound = g.bonusRound;
+    session.bonusRound = g.bonusRound;
     // The file does not carry the type to return to; bonus rounds only ever interrupt Action games.
-    if (g.bonusRound) app->savedGameType = GameType::Action;
+    if (g.bonusRound) session.savedGameType = GameType::Action;
     sinkStarted = g.sinkStarted;
     noMovesShown = g.noMovesShown;
-    app->level = g.level;
-    app->difficulty = g.difficulty;
+    session.level = g.level;
+    session.difficulty = g.difficulty;
     effectiveLevel = g.effectiveLevel;
     for (int k = 0; k < SavedGame::kPieces; ++k) {
         Piece& p = *grid[size_t(k / 9)][size_t(k % 9)];
@@ -206,31 +206,32 @@ void Board::Restore(const SavedGame& g) {
         p.flyTicks = s.flyTicks;
         p.walking = p.rescued = p.leader = p.abandoned = false;
     }
-    app->score = g.score;
-    app->shownScore = g.shownScore;
+    session.score = g.score;
+    session.shownScore = g.shownScore;
 }
 
 bool Board::SaveGame(int slot) {
-    app->DeleteSavedGame(slot);
-    if (app->GameOverShown()) return false;
-    const bool fromSummary = app->SummaryShown();
+    host->DeleteSavedGame(slot);
+    if (host->GameOverShown()) return false;
+    const bool fromSummary = host->SummaryShown();
     if (fromSummary) {
         playGetReady = false;
-        app->ContinueFromSummary();
+        session.AdvanceLevel(this);
+        host->CloseLevelSummary();
     }
-    if (!WriteFileAtomically(app->SavedGamePath(slot), Capture().Serialize())) return false;
-    if (fromSummary) app->ShowSelectionScreen(false);
+    if (!WriteFileAtomically(host->SavedGamePath(slot), Capture().Serialize())) return false;
+    if (fromSummary) host->ShowSelectionScreen(false);
     return true;
 }
 
 bool Board::LoadGame(int slot) {
     loadPending = false;
-    const std::string path = app->SavedGamePath(slot);
+    const std::string path = host->SavedGamePath(slot);
     std::string bytes;
     std::error_code ec;
     if (!std::filesystem::exists(path, ec)) return false;
     if (!ReadFile(path, bytes)) {
-        app->ReportProblem("The saved game " + path + " could not be read. A new game starts.");
+        host->ReportProblem("The saved game " + path + " could not be read. A new game starts.");
         return false;
     }
     std::string why;
@@ -238,12 +239,12 @@ bool Board::LoadGame(int slot) {
     if (!saved) {
         // Keep the damaged file for inspection, out of the way of Continue.
         std::filesystem::rename(path, path + ".bad", ec);
-        if (ec) app->DeleteSavedGame(slot);
-        app->ReportProblem("The saved game " + path + " could not be resumed: " + why + ". A new game starts.");
+        if (ec) host->DeleteSavedGame(slot);
+        host->ReportProblem("The saved game " + path + " could not be resumed: " + why + ". A new game starts.");
         return false;
     }
     Restore(*saved);
-    app->DeleteSavedGame(slot);
+    host->DeleteSavedGame(slot);
     return true;
 }
 

@@ -12,7 +12,8 @@ namespace {
 constexpr int kMaxSolveSwaps = 200;
 } // namespace
 
-Board::Board(BoardHost* host, bool pending) : app(host), loadPending(pending) {
+Board::Board(BoardHost* boardHost, GameSession& gameSession, bool pending)
+    : host(boardHost), session(gameSession), loadPending(pending) {
     x = 0;
     y = 0;
     width = kBoardWidth;
@@ -21,9 +22,9 @@ Board::Board(BoardHost* host, bool pending) : app(host), loadPending(pending) {
     uint32_t r2 = uint32_t(ProcessRandom::Next());
     random.Seed((r1 & 0xFFFF) | (r2 << 16));
     StartLevel();
-    if ((app->gameType == GameType::Action || app->gameType == GameType::Strategy) && app->showTutorial) {
+    if ((session.gameType == GameType::Action || session.gameType == GameType::Strategy) && host->TutorialOn()) {
         paused = true;
-        app->ShowTutorialDialog();
+        host->ShowTutorialDialog();
     }
 }
 
@@ -56,35 +57,29 @@ void Board::CreateEmptyGrid() {
 }
 
 void Board::StartLevel() {
-    app->level += 1;
-    effectiveLevel = app->level + app->difficulty;
-    if (app->level % 4 == 0 && app->gameType == GameType::Action) {
-        app->bonusRound = true;
-        app->savedGameType = GameType::Action;
-        app->gameType = GameType::Stampede;
-        if (!app->stampedeHelpShown) {
-            app->stampedeHelpShown = true;
-            app->ShowModeHelp(GameType::Stampede);
-            paused = true;
-        }
+    const bool stampedeHelp = session.BeginLevel();
+    effectiveLevel = session.EffectiveLevel();
+    if (stampedeHelp) {
+        host->ShowModeHelp(GameType::Stampede);
+        paused = true;
     }
     gravity = false;
     CreateEmptyGrid();
     if (loadPending) {
-        if (LoadGame(app->GetSaveSlot())) {
-            app->PlaySample(Sample::GetReady);
+        if (LoadGame(session.SaveSlot())) {
+            host->PlaySample(Sample::GetReady);
             return;
         }
         // The save could not be used: play a fresh level of the same game instead.
-        effectiveLevel = app->level + app->difficulty;
+        effectiveLevel = session.EffectiveLevel();
         gravity = false;
         CreateEmptyGrid();
     }
 
-    const int type = app->gameType;
+    const int type = session.gameType;
     const int e = effectiveLevel;
     int kinds = std::min(e + 3, Kind::AnimalCount);
-    if (type == GameType::Puzzle) kinds = app->difficulty / 4 + 7;
+    if (type == GameType::Puzzle) kinds = session.difficulty / 4 + 7;
     if (type == GameType::Stampede) kinds = 3;
     int blocks = std::clamp(2 * (e + type) - 7, 1, 19);
     if (type == GameType::Strategy) blocks = std::min(blocks, 11);
@@ -111,9 +106,9 @@ void Board::StartLevel() {
             grid[size_t(c)][size_t(r)]->col = c;
             grid[size_t(c)][size_t(r)]->row = r;
         }
-    if (type != GameType::Strategy || app->level == 1) {
+    if (type != GameType::Strategy || session.level == 1) {
         waterY = 420 - 2 * e;
-        app->levelStartWater = waterY;
+        session.levelStartWater = waterY;
         waterStartY = waterY;
     }
     comboCount = 1;
@@ -139,22 +134,22 @@ void Board::StartLevel() {
     orrinAnim = 62;
     arkLeaving = false;
     lastActivityTick = updateCount;
-    if (app->level > 1 && type != GameType::Strategy) waterY = 0;
+    if (session.level > 1 && type != GameType::Strategy) waterY = 0;
     state = BoardState::Intro;
     orrinAboard = false;
     sinkStarted = false;
     noMovesShown = false;
-    levelStartTime = int(app->Milliseconds());
+    levelStartTime = int(host->Milliseconds());
     if (type == GameType::Strategy && waterY < 265) {
         orrinAboard = true;
         orrinFrame = 50;
     }
     if (type == GameType::Puzzle) {
-        app->ShowModeHelp(GameType::Puzzle);
+        host->ShowModeHelp(GameType::Puzzle);
         paused = true;
         ShowHint();
     }
-    if (playGetReady) app->PlaySample(Sample::GetReady);
+    if (playGetReady) host->PlaySample(Sample::GetReady);
 }
 
 void Board::PlaceObstacles(int blocks, int crates) {
@@ -283,7 +278,7 @@ void Board::ScratchCloseHole(int col, int row) {
 }
 
 void Board::FillWithAnimals(int kinds) {
-    const bool puzzle = app->gameType == GameType::Puzzle;
+    const bool puzzle = session.gameType == GameType::Puzzle;
     while (CountEmpty() > 0) {
         int k = Random(kinds);
         for (int i = 0; i < 2; ++i) {

@@ -53,17 +53,17 @@ void Board::RescueGroup() {
     const int n = int(selection.size());
     lastActivityTick = updateCount;
     const int kind = selection.back()->kind;
-    app->animalsSaved += n;
+    session.CountRescue(n);
     for (Piece* p : selection) {
         p->x = float(CellX(p->col));
         p->y = float(CellY(p->row));
         p->rescued = true;
     }
-    app->PlaySample(Sample::Pop);
-    app->PlaySample(Sample::Win(kind));
+    host->PlaySample(Sample::Pop);
+    host->PlaySample(Sample::Win(kind));
     AddPoints((effectiveLevel / 3 * 10 + 10) * n, 1, Kind::KindColor(kind), ColAt(lastMouseX), RowAt(lastMouseY));
     selection.clear();
-    app->bonusAnimals += n;
+    session.CountBonusAnimals(n);
 }
 
 void Board::RiseStep() {
@@ -126,7 +126,7 @@ void Board::PushStampedeRow() {
             orrinAboard = true;
             orrinFrame = 0;
         }
-        app->PlaySample(Sample::LevelUp);
+        host->PlaySample(Sample::LevelUp);
         state = BoardState::Boarding;
     }
     if (!TopRowClear() && state != BoardState::Boarding) {

@@ -9,10 +9,10 @@
 namespace Kalder {
 
 void Board::Update() {
-    if (paused || !app->FocusState()) return;
+    if (paused || !host->FocusState()) return;
     updateCount += 1;
-    const int type = app->gameType;
-    if ((app->SummaryShown() || app->GameOverShown()) && (waterY < -29 || type == GameType::Strategy)) {
+    const int type = session.gameType;
+    if ((host->SummaryShown() || host->GameOverShown()) && (waterY < -29 || type == GameType::Strategy)) {
         if (Every(6)) {
             UpdateFishes();
             UpdateBubbles();
@@ -41,7 +41,7 @@ void Board::Update() {
     }
     if (state == BoardState::Intro) IntroStep(tick);
     Flights(tick);
-    if (Every(2)) CountScore();
+    if (Every(2)) session.CountShownScore();
     if (Every(12)) Thunder();
     if (Every(12)) WarningStep();
     if (Every(6) && comboFlash > 0) comboFlash -= 1;
@@ -82,14 +82,14 @@ void Board::Update() {
         if (type == GameType::Strategy) {
             ResetPathState();
             state = BoardState::Departing;
-            app->ShowLevelSummary();
+            host->ShowLevelSummary();
         } else {
             EndLevel();
-            app->PlaySample(Sample::LevelUp);
+            host->PlaySample(Sample::LevelUp);
         }
     }
     NoMovesCheck(tick);
-    if (tick.landed) app->PlaySample(Sample::FallingClick);
+    if (tick.landed) host->PlaySample(Sample::FallingClick);
     if ((tick.animating && Every(2)) || (!tick.animating && Every(4))) MarkDirty();
 }
 
@@ -108,7 +108,7 @@ void Board::HeroIdle() {
 }
 
 void Board::PiecePass(TickFlags& tick) {
-    const int type = app->gameType;
+    const int type = session.gameType;
     const bool falling = state == BoardState::Playing || state == BoardState::Abandoning || state == BoardState::Settling;
     for (int c = 0; c < kGridSize; ++c)
         for (int r = kGridSize - 1; r >= 0; --r) {
@@ -161,7 +161,7 @@ bool Board::PieceWaiting(bool animalsOnly) const {
 
 void Board::IntroStep(TickFlags& tick) {
     tick.animating = true;
-    if (PieceWaiting(false) && int(app->Milliseconds() - uint32_t(levelStartTime)) > 400) {
+    if (PieceWaiting(false) && int(host->Milliseconds() - uint32_t(levelStartTime)) > 400) {
         for (;;) {
             Piece* waiting = nullptr;
             const int c = Random(9);
@@ -175,7 +175,7 @@ void Board::IntroStep(TickFlags& tick) {
             }
         }
     }
-    if (waterY < waterStartY && app->gameType != GameType::Strategy) {
+    if (waterY < waterStartY && session.gameType != GameType::Strategy) {
         waterY += 3;
         arkY = std::min(waterY - 55, 98);
     }
@@ -185,7 +185,7 @@ void Board::IntroStep(TickFlags& tick) {
             Piece* p = grid[size_t(c)][size_t(r)].get();
             if (Random(100) == 0) p->targeted = !p->targeted;
             if (Random(1750) == 0 && p->dropping && p->IsAnimal() && p->offsetY < 0)
-                app->PlaySample(Sample::Win(p->kind));
+                host->PlaySample(Sample::Win(p->kind));
             if (p->dropping && p->offsetY < 0) {
                 if (Every(2)) {
                     p->offsetY += std::min(std::max(p->fallSpeed, 0), 35);
@@ -210,21 +210,21 @@ void Board::IntroStep(TickFlags& tick) {
     if (!resting) return;
     for (auto& column : grid)
         for (auto& p : column) p->targeted = false;
-    if (app->gameType == GameType::Puzzle) {
+    if (session.gameType == GameType::Puzzle) {
         if (MatchRows(true)) {
             while (MatchRows(true)) tick.settled = false;
-            app->PlaySample(Sample::Pop);
+            host->PlaySample(Sample::Pop);
         } else {
             state = BoardState::Playing;
         }
     } else {
         state = BoardState::Playing;
     }
-    if (app->gameType == GameType::Stampede) {
+    if (session.gameType == GameType::Stampede) {
         ClearSelection();
         ResetPathState();
     }
-    if (app->gameType != GameType::Strategy) waterY = waterStartY;
+    if (session.gameType != GameType::Strategy) waterY = waterStartY;
 }
 
 void Board::Flights(TickFlags& tick) {
@@ -248,28 +248,17 @@ void Board::Flights(TickFlags& tick) {
             }
 }
 
-void Board::CountScore() {
-    int& shown = app->shownScore;
-    const int score = app->score;
-    if (shown < score) {
-        if (score - shown > 100) shown += 50;
-        if (score - shown > 10) shown += 5;
-        if (shown < score) shown += 1;
-    }
-    if (shown > score) shown = score;
-}
-
 void Board::Thunder() {
     if (lightningFlash) {
         if (Random(2) == 0) lightningFlash = false;
         return;
     }
-    if (state != BoardState::Playing || app->gameType == GameType::Strategy) return;
+    if (state != BoardState::Playing || session.gameType == GameType::Strategy) return;
     const double d = double(waterY - arkLineY) / double(418 - arkLineY) * 100.0;
     const int threshold = d < 10 ? 20 : d < 20 ? 15 : d < 35 ? 10 : d < 50 ? 4 : d < 75 ? 1 : 0;
     if (Random(250) < threshold) {
         lightningFlash = true;
-        app->PlaySample(Random(2) == 0 ? Sample::Thunder3 : Sample::Thunder4);
+        host->PlaySample(Random(2) == 0 ? Sample::Thunder3 : Sample::Thunder4);
         lastThunderTick = updateCount;
     }
 }
@@ -278,13 +267,13 @@ void Board::WarningStep() {
     warningFlash = false;
     if (state != BoardState::Playing) return;
     if ((waterY < arkLineY + 10 && Every(60)) || (waterY >= arkLineY + 10 && waterY < arkLineY + 20 && Every(120))) {
-        app->PlaySample(Sample::Warning);
+        host->PlaySample(Sample::Warning);
         warningFlash = true;
     }
 }
 
 void Board::WaterAndEndStates() {
-    const int type = app->gameType;
+    const int type = session.gameType;
     if ((type == GameType::Action || type == GameType::Puzzle) && state == BoardState::Playing && Every(WaterStep()) &&
         CountPlayable() >= 1) {
         waterY -= 1;
@@ -301,17 +290,17 @@ void Board::WaterAndEndStates() {
         if (Every(6)) rampFrame += 1;
         waterY = std::min(waterY, height + 10);
         if (cleared && type == GameType::Action) {
-            const int bonus = 2 * std::max(1, app->level / 2);
+            const int bonus = 2 * std::max(1, session.level / 2);
             levelBonus += bonus;
-            app->score += bonus;
+            session.AddSpeedBonus(bonus);
         }
         if (waterY + 20 <= arkLineY && type != GameType::Strategy && type != GameType::Puzzle) {
             state = BoardState::Departing;
             arkLeaving = true;
             SpawnFishes(1, true);
-            if (cleared) app->ShowLevelSummary();
+            if (cleared) host->ShowLevelSummary();
         }
-        if ((type != GameType::Strategy && cleared) || app->bonusRound || app->GameOverShown()) {
+        if ((type != GameType::Strategy && cleared) || session.bonusRound || host->GameOverShown()) {
             if (type != GameType::Strategy) waterY -= 1;
         } else {
             arkLeaving = true;
@@ -344,13 +333,13 @@ void Board::WaterAndEndStates() {
             }
             if (waterY % 30 == 0) SpawnFishes(1, true);
             if (waterY < -29) {
-                if (!cleared && !app->bonusRound && !app->SummaryShown() && !app->GameOverShown())
+                if (!cleared && !session.bonusRound && !host->SummaryShown() && !host->GameOverShown())
                     GameLost();
-                else if (app->bonusRound && !app->SummaryShown())
-                    app->ShowLevelSummary();
+                else if (session.bonusRound && !host->SummaryShown())
+                    host->ShowLevelSummary();
             }
         } else if (waterY < -29 && type == GameType::Action && cleared) {
-            app->ShowLevelSummary();
+            host->ShowLevelSummary();
         }
         break;
     default:
@@ -361,10 +350,10 @@ void Board::WaterAndEndStates() {
 void Board::EndLevel() {
     ResetPathState();
     RescueSelectedPair();
-    if (app->gameType == GameType::Strategy && waterY > arkLineY) {
+    if (session.gameType == GameType::Strategy && waterY > arkLineY) {
         state = BoardState::Departing;
-        app->levelStartWater = waterY;
-        app->ShowLevelSummary();
+        session.levelStartWater = waterY;
+        host->ShowLevelSummary();
         return;
     }
     SpawnFishes(4, false);
@@ -380,8 +369,8 @@ void Board::EndLevel() {
 void Board::GameLost() {
     selected = nullptr;
     ResetPathState();
-    app->PlaySample(Sample::GameOver);
-    app->ShowGameOver();
+    host->PlaySample(Sample::GameOver);
+    host->ShowGameOver();
 }
 
 } // namespace Kalder

@@ -10,6 +10,7 @@
 
 #include "board/Board.h"
 #include "board/BoardHost.h"
+#include "board/GameSession.h"
 #include "fonts/ImageFont.h"
 #include "game/GameAssets.h"
 #include "game/ScoreText.h"
@@ -37,7 +38,8 @@ const char* const kTips[4][3] = {
 
 } // namespace
 
-BoardRenderer::BoardRenderer(const GameAssets& assets, const BoardHost& host) : assets_(assets), host_(host) {}
+BoardRenderer::BoardRenderer(const GameAssets& assets, const BoardHost& host, const GameSession& session)
+    : assets_(assets), host_(host), session_(session) {}
 
 Image* BoardRenderer::Img(int index) const { return assets_.GetImage(index); }
 
@@ -82,7 +84,7 @@ void BoardRenderer::DrawBoard(const Board& b, Graphics& g) {
     DrawScore(g);
     DrawSparkles(g, b.sparkles);
     DrawFloatTexts(g, b.floatTexts);
-    if (host_.gameType != GameType::Puzzle || host_.bonusRound) DrawLevel(g);
+    if (session_.gameType != GameType::Puzzle || session_.bonusRound) DrawLevel(g);
     if (b.comboShowTimer > 0) {
         char text[32];
         std::snprintf(text, sizeof text, "Combo X%d", b.comboShown);
@@ -218,7 +220,7 @@ void BoardRenderer::DrawGrid(const Board& b, Graphics& g) const {
                 DrawGridAnimal(b, g, *p, col, row, x, y);
             }
         }
-        if (host_.gameType == GameType::Stampede && b.state == BoardState::Playing) {
+        if (session_.gameType == GameType::Stampede && b.state == BoardState::Playing) {
             const Piece* n = b.nextRow[size_t(col)].get();
             if (n && n->IsAnimal()) {
                 Graphics c = g;
@@ -235,7 +237,7 @@ void BoardRenderer::DrawGridAnimal(const Board& b, Graphics& g, const Piece& p, 
     const bool underPointer = ColAt(b.lastMouseX) == col && RowAt(b.lastMouseY) == row;
     if (p.hinted || (p.targeted && b.state == BoardState::Intro))
         sheetRow = 5;
-    else if (!b.selected && host_.gameType != GameType::Stampede && underPointer)
+    else if (!b.selected && session_.gameType != GameType::Stampede && underPointer)
         sheetRow = 4;
     else if (&p == b.selected || p.targeted || std::find(b.selection.begin(), b.selection.end(), &p) != b.selection.end())
         sheetRow = 6;
@@ -320,7 +322,7 @@ void BoardRenderer::DrawMovingAnimals(const Board& b, Graphics& g) const {
 // ---------------------------------------------------------------- the heads-up display
 
 void BoardRenderer::DrawScore(Graphics& g) const {
-    std::string text = FormatScore(host_.shownScore);
+    std::string text = FormatScore(session_.shownScore);
     g.SetFont(assets_.Font(FontId::Score));
     g.SetColor(Color(255, 255, 255));
     g.DrawString(text, LeftCentre(assets_.Font(FontId::Score)->StringWidth(text)), 88);
@@ -342,7 +344,7 @@ void BoardRenderer::DrawSparkles(Graphics& g, const std::vector<Sparkle>& sparkl
 
 void BoardRenderer::DrawFloatTexts(Graphics& g, const std::vector<FloatText>& texts) const {
     Image* star = Img(Img::Star);
-    const bool stars = host_.gameType != GameType::Puzzle && host_.gameType != GameType::Stampede;
+    const bool stars = session_.gameType != GameType::Puzzle && session_.gameType != GameType::Stampede;
     for (const FloatText& f : texts) {
         const int a = Clamp255(std::min(f.life, 255));
         const int w = assets_.Font(FontId::Colorless)->StringWidth(f.text);
@@ -374,7 +376,7 @@ void BoardRenderer::DrawFloatTexts(Graphics& g, const std::vector<FloatText>& te
 }
 
 void BoardRenderer::DrawLevel(Graphics& g) const {
-    const std::string digits = std::to_string(std::max(host_.level, 0));
+    const std::string digits = std::to_string(std::max(session_.level, 0));
     const int w = 56 + 10 * (int(digits.size()) - 1);
     int x = (CellX(0) - 10 - w) / 2 + w - 10;
     Image* numbers = Img(Img::LevelNumbers);
@@ -425,7 +427,7 @@ void BoardRenderer::DrawMessages(const Board& b, Graphics& g) const {
 
 void BoardRenderer::DrawSpeedBonus(const Board& b, Graphics& g) const {
     if (b.state != BoardState::Flooding && b.state != BoardState::Departing) return;
-    if (!b.BoardCleared() || host_.gameType != GameType::Action) return;
+    if (!b.BoardCleared() || session_.gameType != GameType::Action) return;
     ImageFont* font = assets_.Font(FontId::GaramondSmall);
     char bonus[32];
     std::snprintf(bonus, sizeof bonus, "+ %d", b.levelBonus);

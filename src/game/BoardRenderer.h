@@ -13,16 +13,18 @@ class Board;
 class BoardHost;
 class Font;
 class GameAssets;
+class GameSession;
 class Graphics;
 class Image;
 
-// Paints one whole frame of the game screen from the board's state and the game values its host
-// shares, with the game's pictures and fonts: sky, water, scenery, the ark and its hero, the board with its animals and trails, the
-// heads-up display and the messages. It only reads; every counter it uses is advanced by the board.
-// The fish and bubbles are public because the game-over screen draws them too.
+// Paints one whole frame of the game screen from the board's state, the game session and what the
+// host says of its screens, with the game's pictures and fonts: sky, water, scenery, the ark and its
+// hero, the board with its animals and trails, the heads-up display and the messages. It only
+// reads; every counter it uses is advanced by the board. The fish and bubbles are public because
+// the game-over screen draws them too.
 class BoardRenderer : public BoardDrawer {
 public:
-    BoardRenderer(const GameAssets& assets, const BoardHost& host);
+    BoardRenderer(const GameAssets& assets, const BoardHost& host, const GameSession& session);
 
     void DrawBoard(const Board& board, Graphics& g) override;
 
@@ -62,6 +64,7 @@ private:
 
     const GameAssets& assets_;
     const BoardHost& host_;
+    const GameSession& session_;
 };
 
 } // namespace Kalder

@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "board/Board.h"
-#include "board/BoardHost.h"
+#include "board/GameSession.h"
 #include "game/BoardRenderer.h"
 #include "game/GameIds.h"
 #include "graphics/Graphics.h"
@@ -75,7 +75,7 @@ void BoardRenderer::DrawArrowhead(Graphics& g, const TrailSegment& last, const T
 }
 
 void BoardRenderer::DrawTrailPass(const Board& b, Graphics& g, bool underPass) const {
-    if (host_.gameType == GameType::Puzzle || host_.gameType == GameType::Stampede) return;
+    if (session_.gameType == GameType::Puzzle || session_.gameType == GameType::Stampede) return;
     if (b.selection.empty()) {
         const auto& trail = b.trail;
         if (trail.size() < 2) return;

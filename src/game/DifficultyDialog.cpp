@@ -9,12 +9,6 @@
 
 namespace Kalder {
 
-namespace {
-
-int SlotOfType(int type) { return type == GameType::Strategy ? 1 : type == GameType::Puzzle ? 2 : 0; }
-
-} // namespace
-
 DifficultyDialog::DifficultyDialog(OrrinApp* application, const GameAssets& assets)
     : Dialog(assets.GetImage(Img::Dialog), assets.GetImage(Img::DButton), DialogId::Difficulty, true,
              "DIFFICULTY", "", "Cancel", 3),
@@ -67,8 +61,7 @@ void DifficultyDialog::ButtonDepress(int id) {
         app->CloseDialog(DialogId::Difficulty);
         return;
     }
-    app->difficulty = difficulty;
-    app->DeleteSavedGame(SlotOfType(app->gameType));
+    app->session.ChooseNewGame(app->session.gameType, difficulty, *app);
     app->StartGame(false);
     app->CloseDialog(DialogId::Difficulty);
 }

@@ -65,12 +65,12 @@ std::string HighScoreWidget::PlaceText(int place) {
 }
 
 void HighScoreWidget::AskForName() {
-    const int place = table.PlaceOf(app->score);
+    const int place = table.PlaceOf(app->session.score);
     if (place > 0) app->ShowRecordScoreDialog(PlaceText(place));
 }
 
 int HighScoreWidget::RecordName(const std::string& name) {
-    const int place = table.Insert(name, app->score);
+    const int place = table.Insert(name, app->session.score);
     if (place > 0) MarkDirty();
     return place;
 }
@@ -103,11 +103,11 @@ void HighScoreWidget::Draw(Graphics& g) {
     g.SetColor(Color(255, 191, 34, a));
     DrawCenteredLine(g, 39, "Your Score of");
     g.SetColor(Color(255, 255, 0, a));
-    DrawCenteredLine(g, 72, std::to_string(app->score) + " POINTS");
+    DrawCenteredLine(g, 72, std::to_string(app->session.score) + " POINTS");
     g.SetColor(Color(255, 191, 34, a));
     DrawCenteredLine(g, 114, "earns you the rank of");
     g.SetColor(Color(255, 255, 0, a));
-    DrawCenteredLine(g, 149, RankTable::UpperTitle(RankTable::GameOverRank(app->score)));
+    DrawCenteredLine(g, 149, RankTable::UpperTitle(RankTable::GameOverRank(app->session.score)));
 
     g.SetColor(Color(255, 255, 255, a));
     g.DrawImageBox(Rect((width - 415) / 2, 160, 415, 240), assets.GetImage(Img::Dialog));

@@ -60,7 +60,7 @@ void LoadGameDialog::Resize(int nx, int ny, int w, int h) {
 
 void LoadGameDialog::ButtonDepress(int id) {
     if (id >= 0 && id < 3) {
-        app->gameType = kTypes[id];
+        app->session.gameType = kTypes[id];
         app->CloseSelectionScreen();
         app->StartGame(true);
     }

@@ -40,10 +40,8 @@ std::string Format(const char* pattern, int value) {
 } // namespace
 
 NextLevelWidget::NextLevelWidget(OrrinApp* application, const GameAssets& assets)
-    : app(application), assets(assets), afterBonusRound(application->bonusRound), savedAnimals(application->bonusAnimals) {
-    // Animals saved in rows or groups count after every level, even if only bonus rounds show them.
-    app->bonusAnimals = 0;
-    app->score += 5 * savedAnimals;
+    : app(application), assets(assets), afterBonusRound(application->session.bonusRound),
+      savedAnimals(application->session.CollectSummaryBonus()) {
     needsBackground = true;
 
     nextLink = std::make_unique<HyperlinkWidget>(0, this);
@@ -54,7 +52,7 @@ NextLevelWidget::NextLevelWidget(OrrinApp* application, const GameAssets& assets
 
     if (app->board) levelSeconds = int(app->Milliseconds() - uint32_t(app->board->levelStartTime)) / 1000;
     // Strategy gives all the time there is, so its players never hear that Action is too fast.
-    tipIndex = app->gameType == GameType::Strategy ? Random(3) + 1 : Random(4);
+    tipIndex = app->session.gameType == GameType::Strategy ? Random(3) + 1 : Random(4);
     app->PlaySound(Sample::LevelUpVoice);
 }
 
@@ -91,8 +89,8 @@ std::pair<std::string, std::string> NextLevelWidget::StatisticTexts() const {
 }
 
 std::string NextLevelWidget::NextRankText() const {
-    const int k = RankTable::SummaryRank(app->score);
-    if (!RankTable::HasNextRank(k, app->score)) return "";
+    const int k = RankTable::SummaryRank(app->session.score);
+    if (!RankTable::HasNextRank(k, app->session.score)) return "";
     return Format("Next Rank at %d points", RankTable::Threshold(k));
 }
 
@@ -139,7 +137,7 @@ void NextLevelWidget::RenderPanel(Graphics& g) {
     g.DrawString(b, bx, 100);
 
     DrawCenteredLine(g, 260, "Your Rank:");
-    const int k = RankTable::SummaryRank(app->score);
+    const int k = RankTable::SummaryRank(app->session.score);
     const std::string next = NextRankText();
     if (!next.empty()) DrawCenteredLine(g, 324, next);
 
@@ -157,13 +155,7 @@ void NextLevelWidget::RenderPanel(Graphics& g) {
 void NextLevelWidget::ButtonPress(int) { app->PlaySound(Sample::Click); }
 
 void NextLevelWidget::ButtonDepress(int id) {
-    if (id == 0) {
-        if (app->bonusRound) {
-            app->bonusRound = false;
-            app->gameType = app->savedGameType;
-        }
-        if (app->board) app->board->StartLevel();
-    }
+    if (id == 0) app->session.AdvanceLevel(app->board);
     app->CloseLevelSummary();
 }
 

@@ -109,7 +109,7 @@ void OptionsDialog::ButtonPress(int id) {
 void OptionsDialog::ButtonDepress(int id) {
     Dialog::ButtonDepress(id);
     switch (id) {
-    case kHelpId: app->ShowModeHelp(app->gameType); break;
+    case kHelpId: app->ShowModeHelp(app->session.gameType); break;
     case kHighScoresId: app->ShowHighScoreDialog(); break;
     case kWebSiteId: app->OpenWebPage(kWebSiteUrl, false); break;
     case kCreditsId: ShowCreditsDialog(app); break;

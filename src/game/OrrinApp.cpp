@@ -24,15 +24,12 @@ OrrinApp::OrrinApp() {
     width = 640;
     height = 480;
     customCursors = true;
-    gameType = GameType::Action;
-    showHints = true;
-    showTutorial = true;
 }
 
 OrrinApp::~OrrinApp() {
     destroying_ = true;
     // Closing the program in the middle of a game keeps it for Continue.
-    if (board && !gameOverWidget) board->SaveGame(GetSaveSlot());
+    if (board && !gameOverWidget) board->SaveGame(session.SaveSlot());
     // Screens queued for deletion still reach back into the application: delete them while it is whole.
     DeleteDeferredNow();
     auto drop = [this](auto*& screen) {
@@ -88,7 +85,7 @@ void OrrinApp::Init() {
     }
     assets_.LoadFonts();
     LoadSongs();
-    renderer_ = std::make_unique<BoardRenderer>(assets_, *this);
+    renderer_ = std::make_unique<BoardRenderer>(assets_, *this, session);
 
     titleScreen = new TitleScreen(this, assets_);
     titleScreen->Resize(0, 0, 640, 480);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "board/BoardHost.h"
+#include "board/GameSession.h"
 #include "framework/KalderApp.h"
 #include "game/GameAssets.h"
 #include "game/GameIds.h"
@@ -26,8 +27,8 @@ class IntroWidget;
 class MemoryImage;
 class TitleScreen;
 
-// The game on top of the application shell: the assets, songs and sounds loaded at start,
-// the state the board and the screens share (through BoardHost), and the flow from the title to the
+// The game on top of the application shell: the assets, songs and sounds loaded at start, the game
+// session the board and the screens share, and the flow from the title to the
 // selection screen, the games, the level summaries and the game over. It owns every screen through
 // one pointer per kind and deletes them through the deferred-delete list.
 class OrrinApp : public KalderApp, public BoardHost {
@@ -57,8 +58,10 @@ public:
     bool GameOverShown() const override { return gameOverWidget != nullptr; }
     bool FocusState() const override { return focusState; }
     uint32_t Milliseconds() const override;
-    void ContinueFromSummary() override;
+    void CloseLevelSummary() override;
     void ShowSelectionScreen(bool keepMusic) override;
+    bool HintsOn() const override { return showHints; }
+    bool TutorialOn() const override { return showTutorial; }
     void ReportProblem(const std::string& message) override;
 
     // The pictures and fonts, loaded by Init.
@@ -69,9 +72,8 @@ public:
     // Screen flow
     void EnterMenus();
     void CloseSelectionScreen();
-    // A new game of gameType (fromSave false) or the saved game of gameType's slot.
+    // A new game of the session's type (fromSave false) or the saved game of its slot.
     void StartGame(bool fromSave);
-    void CloseLevelSummary();
     void ConfirmQuit();
 
     // Dialogs
@@ -106,6 +108,12 @@ public:
     MemoryImage* optionsButtonImage = nullptr;
     ButtonWidget* quitButton = nullptr;
     ButtonWidget* optionsButton = nullptr;
+
+    // The game in play; it outlives the boards of its levels' screens.
+    GameSession session;
+    // The player's settings.
+    bool showHints = true;
+    bool showTutorial = true;
 
     std::string lastScoreName;
     uint32_t gameStartTick = 0;

@@ -20,9 +20,6 @@ namespace Kalder {
 
 namespace {
 
-// The save slot of a game type picked on the selection screen: Action 0, Strategy 1, Puzzle 2.
-int SlotOfType(int type) { return type == GameType::Strategy ? 1 : type == GameType::Puzzle ? 2 : 0; }
-
 struct ModeHelp {
     const char* header;
     const char* text;
@@ -86,9 +83,10 @@ void OrrinApp::ButtonDepress(int id) {
     case ButtonId::Action:
     case ButtonId::Strategy:
     case ButtonId::Puzzle:
-        gameType = id == ButtonId::Action ? GameType::Action : id == ButtonId::Strategy ? GameType::Strategy
-                                                                                        : GameType::Puzzle;
-        if (SavedGameExists(SlotOfType(gameType))) {
+        session.gameType = id == ButtonId::Action     ? GameType::Action
+                           : id == ButtonId::Strategy ? GameType::Strategy
+                                                      : GameType::Puzzle;
+        if (SavedGameExists(GameSession::SlotOf(session.gameType))) {
             Dialog* d = ShowDialog(DialogId::NewGame, true, "START NEW GAME",
                                    "Are you sure you want to start a new game?\nYour saved game will be lost.", "", 1);
             if (d) d->Resize(110, 115, 420, 250);
@@ -157,7 +155,7 @@ void OrrinApp::QuitToMenu() {
         return;
     }
     // Saving at a level summary starts the next level, saves it and shows the menu itself.
-    board->SaveGame(GetSaveSlot());
+    board->SaveGame(session.SaveSlot());
     if (board) ShowSelectionScreen(false);
 }
 
@@ -179,7 +177,7 @@ void OrrinApp::ShowModeHelp(int type) {
         CloseDialog(DialogId::Options);
     }
     SetBoardPaused(true);
-    ModeHelp help = HelpFor(type, bonusRound);
+    ModeHelp help = HelpFor(type, session.bonusRound);
     Dialog* d = ShowDialog(DialogId::ModeHelp, true, help.header, help.text, "OK", 3);
     if (d) d->Resize(help.place);
 }

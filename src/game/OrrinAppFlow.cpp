@@ -94,10 +94,8 @@ void OrrinApp::StartGame(bool fromSave) {
     board = nullptr;
     CloseSelectionScreen();
 
-    score = shownScore = animalsSaved = combos = bestCombo = level = 0;
-    bonusRound = false;
-
-    board = new Board(this, fromSave);
+    session.BeginGame();
+    board = new Board(this, session, fromSave);
     board->drawer = renderer_.get();
     board->Resize(0, 0, 640, 480);
     widgetManager->AddWidget(board);
@@ -122,10 +120,6 @@ void OrrinApp::ShowLevelSummary() {
 }
 
 void OrrinApp::CloseLevelSummary() { RemoveAndDefer(summaryWidget); }
-
-void OrrinApp::ContinueFromSummary() {
-    if (auto* listener = dynamic_cast<ButtonListener*>(summaryWidget)) listener->ButtonDepress(0);
-}
 
 void OrrinApp::ShowGameOver() {
     if (gameOverWidget) return;

@@ -32,8 +32,10 @@ public:
     bool GameOverShown() const override { return gameOverShown; }
     bool FocusState() const override { return focus; }
     uint32_t Milliseconds() const override { return ms; }
-    void ContinueFromSummary() override;
+    void CloseLevelSummary() override { summaryShown = false; }
     void ShowSelectionScreen(bool) override { ++selectionScreens; }
+    bool HintsOn() const override { return showHints; }
+    bool TutorialOn() const override { return showTutorial; }
     void ReportProblem(const std::string& message) override { problems.push_back(message); }
     std::string SavedGamePath(int slot) const override;
 
@@ -41,13 +43,14 @@ public:
     std::vector<std::string> TakeSamples();
     int Count(int sampleId) const;
 
+    GameSession session;
     std::vector<int> samples;
     std::vector<int> modeHelp;
     std::vector<std::string> problems;
     int tutorials = 0, summaries = 0, gameOvers = 0, selectionScreens = 0;
     bool summaryShown = false, gameOverShown = false, focus = true;
     uint32_t ms = 100000;
-    Board* board = nullptr; // for ContinueFromSummary
+    bool showHints = true, showTutorial = false;
     std::string saveDir;
 };
 

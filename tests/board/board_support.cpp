@@ -23,7 +23,6 @@ char CharOf(int kind) {
 } // namespace
 
 ScratchHost::ScratchHost() {
-    showTutorial = false;
     static int counter = 0;
     saveDir = (std::filesystem::temp_directory_path() /
                ("orrin-board-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++)))
@@ -34,11 +33,6 @@ ScratchHost::ScratchHost() {
 ScratchHost::~ScratchHost() {
     std::error_code ec;
     std::filesystem::remove_all(saveDir, ec);
-}
-
-void ScratchHost::ContinueFromSummary() {
-    summaryShown = false;
-    if (board) board->StartLevel();
 }
 
 std::string ScratchHost::SavedGamePath(int slot) const {
@@ -59,11 +53,10 @@ int ScratchHost::Count(int sampleId) const {
 }
 
 std::unique_ptr<Board> MakeBoard(ScratchHost& host, int type, int difficulty, int level) {
-    host.gameType = type;
-    host.difficulty = difficulty;
-    host.level = level - 1;
-    auto board = std::make_unique<Board>(&host, false);
-    host.board = board.get();
+    host.session.gameType = type;
+    host.session.difficulty = difficulty;
+    host.session.level = level - 1;
+    auto board = std::make_unique<Board>(&host, host.session, false);
     board->paused = false;
     return board;
 }

@@ -109,7 +109,7 @@ TEST_F(InputTest, DragLinksRetargetCancelAndCarryOutOnRelease) {
     EXPECT_TRUE(board->At(0, 0)->walking);
     EXPECT_TRUE(board->At(8, 0)->walking);
     EXPECT_FALSE(board->At(3, 3)->walking);
-    EXPECT_EQ(host.score, 10);
+    EXPECT_EQ(host.session.score, 10);
 }
 
 TEST_F(InputTest, NothingButTheRightButtonAndTheIntroPressWorkOutsidePlay) {

@@ -30,25 +30,25 @@ TEST_F(PairingTest, ThreePigPairsInARowMakeOneGrowingCombo) {
     SetGrid(*board, {"aa.......", ".........", "aa.......", ".........", "aa.......",
                      ".........", ".........", ".........", "........b"});
     board->waterY = 300;
-    host.score = 0;
+    host.session.score = 0;
     Pair(0, 0, 1, 0);
     EXPECT_EQ(host.TakeSamples(), (Names{"select", "select", "pop", "combo1"}));
-    EXPECT_EQ(host.score, 30);
+    EXPECT_EQ(host.session.score, 30);
     EXPECT_EQ(board->waterY, 300);
     EXPECT_EQ(board->comboCount, 1);
     Pair(0, 2, 1, 2);
     EXPECT_EQ(host.TakeSamples(), (Names{"select", "select", "combo2", "pop"}));
-    EXPECT_EQ(host.score, 30 + 2 * 30);
+    EXPECT_EQ(host.session.score, 30 + 2 * 30);
     EXPECT_EQ(board->waterY, 302);
     EXPECT_EQ(board->tipIndex, 3); // the first combo of the game shows its tip
     Pair(0, 4, 1, 4);
-    EXPECT_EQ(host.score, 30 + 60 + 3 * 30);
+    EXPECT_EQ(host.session.score, 30 + 60 + 3 * 30);
     EXPECT_EQ(board->waterY, 306);
     EXPECT_EQ(board->combosThisLevel, 1);
-    EXPECT_EQ(host.combos, 1);
+    EXPECT_EQ(host.session.combos, 1);
     EXPECT_EQ(board->bestCombo, 3);
-    EXPECT_EQ(host.bestCombo, 3);
-    EXPECT_EQ(host.animalsSaved, 6);
+    EXPECT_EQ(host.session.bestCombo, 3);
+    EXPECT_EQ(host.session.animalsSaved, 6);
     ASSERT_FALSE(board->floatTexts.empty());
     EXPECT_EQ(board->floatTexts.back().text, "90");
     EXPECT_EQ(board->floatTexts.back().multiplier, 3);
@@ -81,17 +81,17 @@ TEST_F(PairingTest, ComboWaterDependsOnTypeAndLevelAndStopsAt460) {
 
 TEST_F(PairingTest, PenaltiesShowTheirOwnValueAndNeverTakeTheScoreBelowZero) {
     Start(GameType::Action, 0, 1);
-    host.score = 30;
+    host.session.score = 30;
     board->AddPoints(-20, 3, Color(183, 0, 0), 2, 3);
-    EXPECT_EQ(host.score, 10);
+    EXPECT_EQ(host.session.score, 10);
     EXPECT_EQ(board->floatTexts.back().text, "-20");
     EXPECT_EQ(board->floatTexts.back().multiplier, 0);
     EXPECT_EQ(board->floatTexts.back().x, CellX(2));
     EXPECT_EQ(board->floatTexts.back().y, CellY(3) + 25);
     EXPECT_EQ(board->floatTexts.back().color, Color(163, 0, 0));
     board->AddPoints(-20, 1, Color(183, 0, 0), 2, 3);
-    EXPECT_EQ(host.score, 0);
-    host.gameType = GameType::Puzzle;
+    EXPECT_EQ(host.session.score, 0);
+    host.session.gameType = GameType::Puzzle;
     board->AddPoints(10, 1, Color(255, 255, 255), 0, 0);
     EXPECT_EQ(board->floatTexts.back().text, "+10");
 }
@@ -164,7 +164,7 @@ TEST_F(PairingTest, AbandonedAnimalsCostMoreEachTimeAndRaiseStrategyWater) {
     SetGrid(*board, {"a#b#c#...", "#########", ".........", ".........", ".........",
                      ".........", ".........", "#########", "a#b#c#..."});
     board->waterY = 400;
-    host.score = 1000;
+    host.session.score = 1000;
     board->DeclareNoMoves();
     EXPECT_EQ(board->state, BoardState::Abandoning);
     Names texts;
@@ -175,7 +175,7 @@ TEST_F(PairingTest, AbandonedAnimalsCostMoreEachTimeAndRaiseStrategyWater) {
     }
     for (const FloatText& f : board->floatTexts) texts.push_back(f.text);
     EXPECT_EQ(texts, (Names{"-5", "-10", "-20", "-40", "-60", "-60"}));
-    EXPECT_EQ(host.score, 1000 - 195);
+    EXPECT_EQ(host.session.score, 1000 - 195);
     EXPECT_EQ(water, (std::vector<int>{380, 360, 340}));
     EXPECT_TRUE(board->At(0, 0)->abandoned);
     EXPECT_EQ(board->At(0, 0)->partner, board->At(0, 8));

@@ -26,8 +26,8 @@ protected:
         board->paused = false;
         SetGrid(*board, picture);
         host.samples.clear();
-        host.score = 0;
-        host.bonusAnimals = 0;
+        host.session.score = 0;
+        host.session.bonusAnimals = 0;
         board->waterY = 300;
     }
     void Swap(int c1, int r1, int c2, int r2) {
@@ -62,7 +62,7 @@ TEST_F(PuzzleTest, ASwapWithoutALineGoesThereAndBackForNothing) {
     const int ticks = Settle();
     EXPECT_EQ(ticks, 52); // 25 ticks there, the check, 25 back, the check
     EXPECT_EQ(Picture(*board), picture);
-    EXPECT_EQ(host.score, 0);
+    EXPECT_EQ(host.session.score, 0);
     EXPECT_EQ(board->waterY, 300);
 }
 
@@ -73,9 +73,9 @@ TEST_F(PuzzleTest, ASwapThatMakesALineSavesItsAnimals) {
     Swap(2, 0, 3, 0);
     RunTicks(*board, host, 26);
     EXPECT_EQ(Rescued(), 3);
-    EXPECT_EQ(host.score, 30);
+    EXPECT_EQ(host.session.score, 30);
     EXPECT_EQ(board->waterY, 303);
-    EXPECT_EQ(host.bonusAnimals, 3);
+    EXPECT_EQ(host.session.bonusAnimals, 3);
     EXPECT_EQ(host.Count(Sample::Win(7)), 1);
     EXPECT_EQ(host.Count(Sample::Pop), 1);
     EXPECT_EQ(board->floatTexts.back().text, "+10");
@@ -89,7 +89,7 @@ TEST_F(PuzzleTest, ALineOfFourSavesFourAndPlaysOneSample) {
     Swap(2, 0, 2, 1);
     RunTicks(*board, host, 26);
     EXPECT_EQ(Rescued(), 4);
-    EXPECT_EQ(host.score, 4 * 90); // 90 an animal on Hard
+    EXPECT_EQ(host.session.score, 4 * 90); // 90 an animal on Hard
     EXPECT_EQ(host.Count(Sample::Win(7)), 1);
 }
 
@@ -105,13 +105,13 @@ TEST_F(PuzzleTest, CascadesScoreAgainAndPopOncePerStep) {
     Start(picture);
     Swap(0, 7, 1, 7);
     Settle();
-    EXPECT_GE(host.score, 60);
+    EXPECT_GE(host.session.score, 60);
     EXPECT_GE(board->waterY, 306);
     EXPECT_GE(host.Count(Sample::Pop), 2);
     EXPECT_EQ(host.Count(Sample::Win(7)), 1);
     EXPECT_EQ(host.Count(Sample::Win(9)), 1);
-    EXPECT_EQ(host.score % 10, 0);
-    EXPECT_EQ(board->waterY - 300, host.score / 10); // one pixel for each saved animal
+    EXPECT_EQ(host.session.score % 10, 0);
+    EXPECT_EQ(board->waterY - 300, host.session.score / 10); // one pixel for each saved animal
 }
 
 TEST_F(PuzzleTest, PressesWaitWhileASwapAnimates) {

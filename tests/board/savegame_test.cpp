@@ -125,12 +125,12 @@ TEST_F(SaveTest, TheFixtureFileOnDiskIsTheOneBuiltHere) {
 TEST_F(SaveTest, AFixtureFileResumesAsTheGameItDescribes) {
     WriteBytes(Path(1), FixtureFile());
     ProcessRandom::Seed(3);
-    host.gameType = GameType::Strategy;
-    Board b(&host, true);
+    host.session.gameType = GameType::Strategy;
+    Board b(&host, host.session, true);
     EXPECT_FALSE(fs::exists(Path(1))); // a saved game is resumed once
-    EXPECT_EQ(host.level, 6);
-    EXPECT_EQ(host.difficulty, 4);
-    EXPECT_EQ(host.score, 4321);
+    EXPECT_EQ(host.session.level, 6);
+    EXPECT_EQ(host.session.difficulty, 4);
+    EXPECT_EQ(host.session.score, 4321);
     EXPECT_EQ(b.state, BoardState::Playing);
     EXPECT_EQ(b.updateCount, 12345);
     EXPECT_EQ(b.waterY, 311);
@@ -151,13 +151,12 @@ TEST_F(SaveTest, PlayedGamesComeBackExactlyAsTheyWereSaved) {
         ScratchHost play;
         std::unique_ptr<Board> b;
         if (type == GameType::Stampede) {
-            play.level = 3; // level 4 of an Action game
-            b = std::make_unique<Board>(&play, false);
+            play.session.level = 3; // level 4 of an Action game
+            b = std::make_unique<Board>(&play, play.session, false);
         } else {
             b = MakeBoard(play, type, int(seed % 3) * 4, 1 + int(seed % 3));
         }
         b->paused = false;
-        play.board = b.get();
         const int ticks = 300 + Random(1500);
         for (int t = 0; t < ticks && !play.summaryShown && !play.gameOverShown; ++t) {
             RunTicks(*b, play, 1);
@@ -170,7 +169,7 @@ TEST_F(SaveTest, PlayedGamesComeBackExactlyAsTheyWereSaved) {
         }
         if (play.summaryShown || play.gameOverShown) continue;
         SCOPED_TRACE(testing::Message() << "seed " << seed << " type " << type);
-        const int slot = play.GetSaveSlot();
+        const int slot = play.session.SaveSlot();
         EXPECT_EQ(slot, type == GameType::Strategy ? 1 : type == GameType::Puzzle ? 2 : 0);
         const std::string before = b->Capture().Serialize();
         ASSERT_TRUE(b->SaveGame(slot));
@@ -183,17 +182,17 @@ TEST_F(SaveTest, PlayedGamesComeBackExactlyAsTheyWereSaved) {
         ScratchHost resume;
         fs::remove_all(resume.saveDir);
         resume.saveDir = play.saveDir; // the same folder: the next run of the program
-        resume.gameType = type == GameType::Stampede ? GameType::Action : type;
-        Board again(&resume, true);
+        resume.session.gameType = type == GameType::Stampede ? GameType::Action : type;
+        Board again(&resume, resume.session, true);
         resume.saveDir.clear(); // the folder belongs to `play`
         EXPECT_EQ(FirstDifference(again.Capture().Serialize(), file), "same");
         EXPECT_TRUE(resume.problems.empty()) << resume.problems.front();
-        EXPECT_EQ(resume.gameType, type);
-        EXPECT_EQ(resume.score, play.score);
-        EXPECT_EQ(resume.level, play.level);
-        EXPECT_EQ(resume.bonusRound, type == GameType::Stampede);
+        EXPECT_EQ(resume.session.gameType, type);
+        EXPECT_EQ(resume.session.score, play.session.score);
+        EXPECT_EQ(resume.session.level, play.session.level);
+        EXPECT_EQ(resume.session.bonusRound, type == GameType::Stampede);
         if (type == GameType::Stampede) {
-            EXPECT_EQ(resume.savedGameType, GameType::Action);
+            EXPECT_EQ(resume.session.savedGameType, GameType::Action);
         }
         EXPECT_FALSE(fs::exists(play.SavedGamePath(slot)));
         // The resumed game goes on.
@@ -226,7 +225,7 @@ TEST_F(SaveTest, SavingAtTheSummaryStoresTheNextLevelAndAfterTheGameNothing) {
     host.summaryShown = true;
     host.samples.clear();
     ASSERT_TRUE(b->SaveGame(0));
-    EXPECT_EQ(host.level, 3);
+    EXPECT_EQ(host.session.level, 3);
     EXPECT_EQ(Get32(ReadBytes(Path(0)), 2676), 3);
     EXPECT_EQ(host.selectionScreens, 1);
     EXPECT_EQ(host.Count(Sample::GetReady), 0); // the next level started silently
@@ -292,13 +291,13 @@ TEST_F(SaveTest, ARefusedFileIsSetAsideAndAFreshGameStarts) {
     Put32(bad, 2688 + 11, 13);
     WriteBytes(Path(1), bad);
     ProcessRandom::Seed(3);
-    host.gameType = GameType::Strategy;
-    Board b(&host, true);
+    host.session.gameType = GameType::Strategy;
+    Board b(&host, host.session, true);
     EXPECT_FALSE(fs::exists(Path(1))); // Continue no longer offers it
     EXPECT_TRUE(fs::exists(Path(1) + ".bad"));
     ASSERT_EQ(host.problems.size(), 1u);
     EXPECT_NE(host.problems[0].find("kind"), std::string::npos);
-    EXPECT_EQ(host.level, 1);
+    EXPECT_EQ(host.session.level, 1);
     EXPECT_EQ(b.state, BoardState::Intro);
     EXPECT_GT(b.CountPlayable(), 0);
     EXPECT_EQ(b.waterY, 418);
@@ -315,10 +314,10 @@ TEST_F(SaveTest, AFailedWriteLeavesNoFileBehind) {
 }
 
 TEST_F(SaveTest, AVanishedFileStartsAFreshGameQuietly) {
-    host.gameType = GameType::Puzzle;
-    Board b(&host, true);
+    host.session.gameType = GameType::Puzzle;
+    Board b(&host, host.session, true);
     EXPECT_TRUE(host.problems.empty());
-    EXPECT_EQ(host.level, 1);
+    EXPECT_EQ(host.session.level, 1);
     EXPECT_GT(b.CountPlayable(), 0);
 }
 
@@ -327,11 +326,11 @@ TEST_F(SaveTest, AnotherRandomStateLengthReseedsTheGenerator) {
     std::string shorter = good.substr(0, 4) + std::string(4, '\0') + good.substr(8 + 2496);
     ASSERT_EQ(shorter.size(), 7961u - 2496u);
     WriteBytes(Path(1), shorter);
-    host.gameType = GameType::Strategy;
-    Board b(&host, true);
+    host.session.gameType = GameType::Strategy;
+    Board b(&host, host.session, true);
     EXPECT_TRUE(host.problems.empty());
     EXPECT_EQ(b.random, MersenneRandom());
-    EXPECT_EQ(host.score, 4321);
+    EXPECT_EQ(host.session.score, 4321);
 }
 
 TEST(MersenneRandomTest, SeedsAndSerialises) {

@@ -68,7 +68,7 @@ TEST(StartLevel, ParametersFollowTypeDifficultyAndLevel) {
         ScratchHost host;
         auto b = MakeBoard(host, c.type, c.difficulty, c.level);
         Census n = Count(*b);
-        EXPECT_EQ(host.level, c.level);
+        EXPECT_EQ(host.session.level, c.level);
         EXPECT_EQ(b->effectiveLevel, c.level + c.difficulty);
         EXPECT_EQ(n.blocks, c.blocks);
         EXPECT_EQ(n.crates, c.crates);
@@ -103,11 +103,11 @@ TEST(StartLevel, PuzzleShowsItsHelpAndAHint) {
 TEST(StartLevel, EveryFourthActionLevelIsAStampedeWithItsHelpOnce) {
     ProcessRandom::Seed(5);
     ScratchHost host;
-    host.level = 3;
-    auto b = std::make_unique<Board>(&host, false);
-    EXPECT_EQ(host.gameType, GameType::Stampede);
-    EXPECT_TRUE(host.bonusRound);
-    EXPECT_EQ(host.savedGameType, GameType::Action);
+    host.session.level = 3;
+    auto b = std::make_unique<Board>(&host, host.session, false);
+    EXPECT_EQ(host.session.gameType, GameType::Stampede);
+    EXPECT_TRUE(host.session.bonusRound);
+    EXPECT_EQ(host.session.savedGameType, GameType::Action);
     EXPECT_EQ(host.modeHelp, std::vector<int>{GameType::Stampede});
     EXPECT_TRUE(b->paused);
     Census n = Count(*b);
@@ -120,10 +120,10 @@ TEST(StartLevel, EveryFourthActionLevelIsAStampedeWithItsHelpOnce) {
         EXPECT_EQ(b->nextRow[size_t(c)]->offsetY, 50);
     }
     // The next Stampede round of the same run of the program shows no help.
-    host.gameType = GameType::Action;
-    host.level = 7;
+    host.session.gameType = GameType::Action;
+    host.session.level = 7;
     b->StartLevel();
-    EXPECT_EQ(host.gameType, GameType::Stampede);
+    EXPECT_EQ(host.session.gameType, GameType::Stampede);
     EXPECT_EQ(host.modeHelp.size(), 1u);
 }
 
@@ -145,8 +145,8 @@ TEST(StartLevel, TutorialPausesANewActionOrStrategyBoard) {
     ProcessRandom::Seed(2);
     ScratchHost host;
     host.showTutorial = true;
-    host.gameType = GameType::Strategy;
-    Board b(&host, false);
+    host.session.gameType = GameType::Strategy;
+    Board b(&host, host.session, false);
     EXPECT_TRUE(b.paused);
     EXPECT_EQ(host.tutorials, 1);
 }

@@ -12,14 +12,13 @@ class StampedeTest : public testing::Test {
 protected:
     void Start(const std::vector<std::string>& picture) {
         ProcessRandom::Seed(6);
-        host.level = 3;
-        board = std::make_unique<Board>(&host, false); // level 4 of an Action game
-        host.board = board.get();
+        host.session.level = 3;
+        board = std::make_unique<Board>(&host, host.session, false); // level 4 of an Action game
         board->paused = false;
-        ASSERT_EQ(host.gameType, GameType::Stampede);
+        ASSERT_EQ(host.session.gameType, GameType::Stampede);
         SetGrid(*board, picture);
         host.samples.clear();
-        host.score = 0;
+        host.session.score = 0;
     }
     ScratchHost host;
     std::unique_ptr<Board> board;
@@ -31,7 +30,7 @@ TEST_F(StampedeTest, OnlyThreeOrMoreTouchingAnimalsMakeAGroup) {
     board->SelectGroup(0, 6);
     EXPECT_TRUE(board->selection.empty()); // two is not a group
     board->MouseDown(PX(0), PY(6), 1);
-    EXPECT_EQ(host.score, 0);
+    EXPECT_EQ(host.session.score, 0);
     board->SelectGroup(3, 7);
     EXPECT_EQ(board->selection.size(), 4u);
     board->MouseMove(PX(1), PY(8)); // the highlight follows the pointer
@@ -48,10 +47,10 @@ TEST_F(StampedeTest, AGroupOfFiveAtLevelFourOnEasyScores100) {
     board->MouseMove(PX(0), PY(6));
     ASSERT_EQ(board->selection.size(), 5u);
     board->MouseDown(PX(0), PY(6), -1); // the right button presses like the left
-    EXPECT_EQ(host.score, 100);
+    EXPECT_EQ(host.session.score, 100);
     EXPECT_EQ(board->floatTexts.back().text, "+100");
-    EXPECT_EQ(host.animalsSaved, 5);
-    EXPECT_EQ(host.bonusAnimals, 5);
+    EXPECT_EQ(host.session.animalsSaved, 5);
+    EXPECT_EQ(host.session.bonusAnimals, 5);
     EXPECT_TRUE(board->At(2, 6)->rescued);
     EXPECT_EQ(host.TakeSamples(), (std::vector<std::string>{"pop", "winpig"}));
 }

@@ -16,7 +16,7 @@ TEST(Update, NoTimerAdvancesWhilePausedOrWithoutFocus) {
     ScratchHost host;
     auto b = MakeBoard(host, GameType::Action);
     SetGrid(*b, kTwoPairs);
-    host.score = 500;
+    host.session.score = 500;
     const int ticks = b->updateCount, water = b->waterY;
     b->paused = true;
     RunTicks(*b, host, 1000);
@@ -25,12 +25,12 @@ TEST(Update, NoTimerAdvancesWhilePausedOrWithoutFocus) {
     RunTicks(*b, host, 1000);
     EXPECT_EQ(b->updateCount, ticks);
     EXPECT_EQ(b->waterY, water);
-    EXPECT_EQ(host.shownScore, 0);
+    EXPECT_EQ(host.session.shownScore, 0);
     EXPECT_EQ(b->frame4, 0);
     host.focus = true;
     RunTicks(*b, host, 2);
     EXPECT_EQ(b->updateCount, ticks + 2);
-    EXPECT_GT(host.shownScore, 0);
+    EXPECT_GT(host.session.shownScore, 0);
 }
 
 TEST(Update, TheWaterRisesOnePixelPerStepThatShrinksWithTheLevel) {
@@ -71,7 +71,7 @@ TEST(Update, AHintAppearsAfter500QuietTicksOnlyWhereHintsBelong) {
         ScratchHost host;
         auto b = MakeBoard(host, GameType::Action);
         SetGrid(*b, kTwoPairs);
-        host.gameType = type;
+        host.session.gameType = type;
         b->gravity = false;
         b->lastActivityTick = b->updateCount;
         auto hinted = [&] {
@@ -166,12 +166,12 @@ TEST(Update, NoMovesInActionAbandonsEverythingAndEndsTheLevel) {
     auto b = MakeBoard(host, GameType::Action);
     SetGrid(*b, {"a#.....#b", "##.....##", ".........", ".........", ".........",
                  ".........", ".........", "##.....##", "a#.....#b"});
-    host.score = 1000;
+    host.session.score = 1000;
     b->waterY = 400;
     RunToEnd(*b, host, 20000);
     EXPECT_EQ(host.summaries, 1);
     EXPECT_EQ(b->abandonCount, 4);
-    EXPECT_EQ(host.score - b->levelBonus, 1000 - 5 - 10 - 20 - 40);
+    EXPECT_EQ(host.session.score - b->levelBonus, 1000 - 5 - 10 - 20 - 40);
     EXPECT_TRUE(b->BoardCleared());
 }
 
@@ -200,9 +200,9 @@ TEST(WholeLevel, AScriptedPlayerClearsAnActionLevelThroughTheMouse) {
     RunToEnd(*b, host, 10000);
     EXPECT_EQ(host.summaries, 1);
     EXPECT_EQ(host.gameOvers, 0);
-    EXPECT_EQ(host.animalsSaved, animals);
+    EXPECT_EQ(host.session.animalsSaved, animals);
     EXPECT_EQ(host.Count(Sample::LevelUp), 1);
-    EXPECT_GT(host.score, animals / 2 * 10);
+    EXPECT_GT(host.session.score, animals / 2 * 10);
     EXPECT_EQ(b->abandonCount, 0);
 }
 

@@ -47,7 +47,6 @@ int AnimalsIn(const SavedGame& g) {
 // A host for a board used only to ask which pairs of a saved grid have a clear path.
 class ScratchHost : public BoardHost {
 public:
-    ScratchHost() { showTutorial = false; }
     void PlaySample(int) override {}
     void ShowModeHelp(int) override {}
     void ShowTutorialDialog() override {}
@@ -57,8 +56,11 @@ public:
     bool GameOverShown() const override { return false; }
     bool FocusState() const override { return true; }
     uint32_t Milliseconds() const override { return 0; }
-    void ContinueFromSummary() override {}
+    void CloseLevelSummary() override {}
     void ShowSelectionScreen(bool) override {}
+    bool HintsOn() const override { return true; }
+    bool TutorialOn() const override { return false; }
+    GameSession session;
 };
 
 struct Pair {
@@ -68,7 +70,7 @@ struct Pair {
 // Up to `count` pairs to play one after the other on the saved grid.
 std::vector<Pair> PlayablePairs(const SavedGame& saved, int count) {
     ScratchHost host;
-    Board board(&host, false);
+    Board board(&host, host.session, false);
     board.CreateEmptyGrid();
     for (int k = 0; k < SavedGame::kPieces; ++k) {
         Piece* p = board.At(k / 9, k % 9);

@@ -88,7 +88,7 @@ TEST(AppFlow, OnlyTheSlotOfThePickedTypeAsksBeforeANewGame) {
     StartNewGame(*app, ButtonId::Action);
     EXPECT_FALSE(app->FindDialog(DialogId::NewGame));
     ASSERT_TRUE(app->board) << "Action should start without asking: only the Strategy slot holds a game";
-    EXPECT_EQ(app->gameType, GameType::Action);
+    EXPECT_EQ(app->session.gameType, GameType::Action);
     EXPECT_EQ(app->board->drawer != nullptr, true);
     EXPECT_TRUE(app->SavedGameExists(1));
 }
@@ -105,11 +105,11 @@ TEST(AppFlow, AWonLevelShowsTheSummaryAndItsLinkStartsTheNext) {
     ASSERT_TRUE(RunUntil(*app, 20000, [&] { return app->summaryWidget != nullptr; })) << "state " << board->state;
     EXPECT_EQ(app->summaryWidget->GetRect(), Rect(168, 6, app->Assets().GetImage(Img::Frame)->GetWidth(),
                                                   app->Assets().GetImage(Img::Frame)->GetHeight()));
-    EXPECT_EQ(app->level, 1);
-    app->ContinueFromSummary();
+    EXPECT_EQ(app->session.level, 1);
+    dynamic_cast<ButtonListener*>(app->summaryWidget)->ButtonDepress(0);
     RunUpdates(*app, 1);
     EXPECT_FALSE(app->summaryWidget);
-    EXPECT_EQ(app->level, 2);
+    EXPECT_EQ(app->session.level, 2);
     EXPECT_EQ(app->board, board);
 }
 
@@ -174,7 +174,7 @@ TEST(AppFlow, ModeHelpHeadersAndPlacements) {
     };
     auto app = StartGameApp();
     for (const Case& c : cases) {
-        app->bonusRound = c.bonus;
+        app->session.bonusRound = c.bonus;
         app->ShowModeHelp(c.type);
         Dialog* d = app->FindDialog(DialogId::ModeHelp);
         ASSERT_TRUE(d) << c.header;

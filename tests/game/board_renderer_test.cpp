@@ -43,12 +43,12 @@ TEST(BoardRenderer, LevelLabelGrowsFiveColumnsEachSideWithASecondDigit) {
     const Board& board = *app->board;
 
     // Plain Puzzle shows no level: the difference to it is the level label alone.
-    app->gameType = GameType::Puzzle;
+    app->session.gameType = GameType::Puzzle;
     auto none = Frame(board);
-    app->gameType = GameType::Action;
-    app->level = 9;
+    app->session.gameType = GameType::Action;
+    app->session.level = 9;
     auto nine = Frame(board);
-    app->level = 10;
+    app->session.level = 10;
     auto ten = Frame(board);
 
     auto [lo9, hi9] = DifferingColumns(*none, *nine, 309, 327);

@@ -33,7 +33,7 @@ DifficultyDialog* Difficulty(OrrinApp& app) {
 
 TEST(DifficultyDialog, LayoutOfTheThreeChoices) {
     auto app = AppAtSelection();
-    app->gameType = GameType::Action;
+    app->session.gameType = GameType::Action;
     app->ShowDifficultyDialog();
     DifficultyDialog* d = Difficulty(*app);
     ASSERT_TRUE(d);
@@ -49,32 +49,32 @@ TEST(DifficultyDialog, HardStrategyDeletesOnlyTheStrategySave) {
     auto app = AppAtSelection();
     WriteSave(*app, 0);
     WriteSave(*app, 1);
-    app->gameType = GameType::Strategy;
+    app->session.gameType = GameType::Strategy;
     app->ShowDifficultyDialog();
     ASSERT_TRUE(Difficulty(*app));
     Difficulty(*app)->ButtonDepress(DifficultyDialog::kHardId);
     RunUpdates(*app, 1);
-    EXPECT_EQ(app->difficulty, 8);
+    EXPECT_EQ(app->session.difficulty, 8);
     EXPECT_FALSE(app->SavedGameExists(1));
     EXPECT_TRUE(app->SavedGameExists(0));
     EXPECT_TRUE(app->board);
-    EXPECT_EQ(app->gameType, GameType::Strategy);
+    EXPECT_EQ(app->session.gameType, GameType::Strategy);
     EXPECT_FALSE(Difficulty(*app));
 }
 
 TEST(DifficultyDialog, CancelKeepsEverySave) {
     auto app = AppAtSelection();
     WriteSave(*app, 2);
-    app->gameType = GameType::Puzzle;
+    app->session.gameType = GameType::Puzzle;
     app->ShowDifficultyDialog();
-    app->difficulty = 4;
+    app->session.difficulty = 4;
     Difficulty(*app)->ButtonDepress(ButtonId::Yes(DialogId::Difficulty));
     RunUpdates(*app, 1);
     EXPECT_FALSE(Difficulty(*app));
     EXPECT_TRUE(app->SavedGameExists(2));
     EXPECT_FALSE(app->board);
     EXPECT_TRUE(app->selectionScreen);
-    EXPECT_EQ(app->difficulty, 4);
+    EXPECT_EQ(app->session.difficulty, 4);
 }
 
 TEST(DifficultyDialog, ChoicesGiveTheirDifficulty) {
@@ -111,14 +111,14 @@ TEST(LoadGameDialog, ListsOnlyTheSlotsThatExistWithoutGaps) {
 TEST(LoadGameDialog, ChoosingASlotContinuesItsGameType) {
     auto app = AppAtSelection();
     WriteSave(*app, 1);
-    app->gameType = GameType::Action;
+    app->session.gameType = GameType::Action;
     app->ShowLoadGameDialog();
     auto* d = dynamic_cast<LoadGameDialog*>(app->FindDialog(DialogId::LoadGame));
     ASSERT_TRUE(d);
     d->ButtonDepress(1);
     EXPECT_FALSE(app->selectionScreen) << "closed before the board came";
     EXPECT_TRUE(app->board);
-    EXPECT_EQ(app->gameType, GameType::Strategy);
+    EXPECT_EQ(app->session.gameType, GameType::Strategy);
     RunUpdates(*app, 1);
     EXPECT_FALSE(app->FindDialog(DialogId::LoadGame));
 }

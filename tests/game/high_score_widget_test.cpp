@@ -26,7 +26,7 @@ protected:
         fs::remove(HighScoreWidget::kFile);
         RunUpdates(*app, 4);
         app->EnterMenus();
-        app->gameType = GameType::Action;
+        app->session.gameType = GameType::Action;
         app->StartGame(false);
         RunUpdates(*app, 1);
     }
@@ -36,7 +36,7 @@ protected:
     }
 
     HighScoreWidget* Lose(int score) {
-        app->score = score;
+        app->session.score = score;
         app->ShowGameOver();
         return dynamic_cast<HighScoreWidget*>(app->gameOverWidget);
     }
@@ -94,7 +94,7 @@ TEST_F(GameOver, PlacesAndTheirTexts) {
     HighScoreWidget* w = Lose(0);
     ASSERT_TRUE(w);
     for (const auto& c : cases) {
-        app->score = c.score;
+        app->session.score = c.score;
         w->AskForName();
         ASSERT_TRUE(NameDialog()) << c.score;
         EXPECT_EQ(NameDialog()->lines, c.text);

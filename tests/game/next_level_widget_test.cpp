@@ -15,7 +15,7 @@ std::unique_ptr<OrrinApp> AppInGame(int type) {
     auto app = StartGameApp();
     RunUpdates(*app, 4);
     app->EnterMenus();
-    app->gameType = type;
+    app->session.gameType = type;
     app->StartGame(false);
     RunUpdates(*app, 1);
     return app;
@@ -32,17 +32,17 @@ TEST(NextLevelWidget, TimeTexts) {
 
 TEST(NextLevelWidget, StampedeSummaryTurnsSavedAnimalsIntoPointsAndReturnsToAction) {
     auto app = AppInGame(GameType::Action);
-    app->savedGameType = GameType::Action;
-    app->gameType = GameType::Stampede;
-    app->bonusRound = true;
-    app->bonusAnimals = 37;
-    app->score = 1100;
+    app->session.savedGameType = GameType::Action;
+    app->session.gameType = GameType::Stampede;
+    app->session.bonusRound = true;
+    app->session.bonusAnimals = 37;
+    app->session.score = 1100;
     app->ShowLevelSummary();
     NextLevelWidget* s = Summary(*app);
     ASSERT_TRUE(s);
     EXPECT_EQ(s->savedAnimals, 37);
-    EXPECT_EQ(app->bonusAnimals, 0);
-    EXPECT_EQ(app->score, 1285);
+    EXPECT_EQ(app->session.bonusAnimals, 0);
+    EXPECT_EQ(app->session.score, 1285);
     auto [a, b] = s->StatisticTexts();
     EXPECT_EQ(a, "Animals Saved: 37");
     EXPECT_EQ(b, "Bonus: +185");
@@ -52,15 +52,15 @@ TEST(NextLevelWidget, StampedeSummaryTurnsSavedAnimalsIntoPointsAndReturnsToActi
 
     s->ButtonDepress(0);
     EXPECT_FALSE(app->summaryWidget);
-    EXPECT_FALSE(app->bonusRound);
-    EXPECT_EQ(app->gameType, GameType::Action);
+    EXPECT_FALSE(app->session.bonusRound);
+    EXPECT_EQ(app->session.gameType, GameType::Action);
 }
 
 TEST(NextLevelWidget, NormalLevelShowsCombosAndTheRankAtAThreshold) {
     auto app = AppInGame(GameType::Action);
     app->board->combosThisLevel = 4;
     app->board->bestCombo = 3;
-    app->score = 1250;
+    app->session.score = 1250;
     app->ShowLevelSummary();
     NextLevelWidget* s = Summary(*app);
     ASSERT_TRUE(s);
@@ -72,11 +72,11 @@ TEST(NextLevelWidget, NormalLevelShowsCombosAndTheRankAtAThreshold) {
 
 TEST(NextLevelWidget, BonusAnimalsOfAnEarlierGameCountWithoutBeingShown) {
     auto app = AppInGame(GameType::Strategy);
-    app->bonusAnimals = 4;
-    app->score = 0;
+    app->session.bonusAnimals = 4;
+    app->session.score = 0;
     app->ShowLevelSummary();
     ASSERT_TRUE(Summary(*app));
-    EXPECT_EQ(app->score, 20);
+    EXPECT_EQ(app->session.score, 20);
     EXPECT_EQ(Summary(*app)->StatisticTexts().first.rfind("# of Combos", 0), 0u);
 }
 
@@ -90,7 +90,7 @@ TEST(NextLevelWidget, StrategyNeverShowsTheFirstTip) {
         seen[s.tipIndex] = true;
     }
     EXPECT_TRUE(seen[1] && seen[2] && seen[3]);
-    app->gameType = GameType::Action;
+    app->session.gameType = GameType::Action;
     bool first = false;
     for (int i = 0; i < 200 && !first; ++i) first = NextLevelWidget(app.get(), app->Assets()).tipIndex == 0;
     EXPECT_TRUE(first);

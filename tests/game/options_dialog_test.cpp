@@ -19,7 +19,7 @@ protected:
         app = StartGameApp();
         RunUpdates(*app, 4);
         app->EnterMenus();
-        app->gameType = GameType::Strategy;
+        app->session.gameType = GameType::Strategy;
         app->StartGame(false);
         RunUpdates(*app, 1);
         app->ButtonDepress(ButtonId::CornerOptions);

@@ -67,7 +67,7 @@ TEST(TutorialDialog, CheckBoxStaysClearOfReady) {
 TEST(TutorialDialog, ReadyStoresTheBoxAndResumesTheBoard) {
     auto app = AppAtSelection();
     app->showTutorial = true;
-    app->gameType = GameType::Action;
+    app->session.gameType = GameType::Action;
     app->StartGame(false);
     RunUpdates(*app, 1);
     auto* d = dynamic_cast<TutorialDialog*>(app->FindDialog(DialogId::Tutorial));
