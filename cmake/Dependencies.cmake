@@ -1,5 +1,7 @@
 # Debian's libraries, found through pkg-config as imported targets named PkgConfig::<NAME>.
-pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
+if(ORRIN_SDL)
+  pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
+endif()
 pkg_check_modules(PNG REQUIRED IMPORTED_TARGET libpng)
 pkg_check_modules(JPEG REQUIRED IMPORTED_TARGET libjpeg)
 pkg_check_modules(ZLIB REQUIRED IMPORTED_TARGET zlib)

@@ -3,16 +3,18 @@
 
 #include "audio/Mixer.h"
 #include "platform/AudioDevice.h"
+#include "platform/Backend.h"
 
 namespace Kalder {
 
 // The mixer and the device it plays on, shared by the sound manager and the music interface.
-// An engine may have no mixer (no sound device, or headless): then nothing loads and nothing plays.
+// An engine may have no mixer (no sound device, or a backend without sound): then nothing loads and
+// nothing plays.
 class AudioEngine {
 public:
-    // The process's engine; the first call opens the device. Headless runs get none unless
-    // SDL_AUDIODRIVER names a driver. A missing device is reported once, in one line.
-    static std::shared_ptr<AudioEngine> Shared(bool headless);
+    // The process's engine; the first call opens the device of `output`. A device that should be
+    // there and is not is reported once, in one line.
+    static std::shared_ptr<AudioEngine> Shared(platform::AudioOutput& output);
     // A mixer without a device, rendered by the caller (tests and benchmarks).
     static std::shared_ptr<AudioEngine> Offline(int rate = platform::kAudioDeviceRate);
 

@@ -31,8 +31,8 @@ SoundDataPtr LoadSongSample(const std::string& introName, const std::string& loo
 
 } // namespace
 
-std::unique_ptr<MusicInterface> CreateMusicInterface(bool headless) {
-    return std::make_unique<MixerMusicInterface>(AudioEngine::Shared(headless));
+std::unique_ptr<MusicInterface> CreateMusicInterface(platform::AudioOutput& output) {
+    return std::make_unique<MixerMusicInterface>(AudioEngine::Shared(output));
 }
 
 MixerMusicInterface::MixerMusicInterface(std::shared_ptr<AudioEngine> engine)

@@ -2,12 +2,14 @@
 #include <memory>
 #include <string>
 
+#include "platform/Backend.h"
+
 namespace Kalder {
 
 // Background music by song id, on the same mixer as the effects.
 //
-// The application makes it with CreateMusicInterface(headless) after the sound manager, sets its
-// volume right away (SetMusicVolume(v) -> music->SetVolume(muted ? 0 : v)), and calls Update()
+// The application makes it with CreateMusicInterface(its backend's audio output) after the sound
+// manager, sets its volume right away (SetMusicVolume(v) -> music->SetVolume(muted ? 0 : v)), and calls Update()
 // once per fixed update (100 per second), which drives the fades: a step of 0.004 takes a song
 // from silence to full volume in 250 updates. A song's loudness is volume x songVolume, applied as
 // a linear gain in whole percent (truncated). Songs are decoded samples (LoadSample,
@@ -47,6 +49,6 @@ public:
     virtual bool LoadSample(int id, const std::string& name, bool repeats) = 0;
 };
 
-std::unique_ptr<MusicInterface> CreateMusicInterface(bool headless);
+std::unique_ptr<MusicInterface> CreateMusicInterface(platform::AudioOutput& output);
 
 } // namespace Kalder

@@ -12,8 +12,8 @@ bool SoundManager::PlaySound(int id, int pan) {
     return instance->Play(false, true);
 }
 
-std::unique_ptr<SoundManager> CreateSoundManager(bool headless) {
-    return std::make_unique<MixerSoundManager>(AudioEngine::Shared(headless));
+std::unique_ptr<SoundManager> CreateSoundManager(platform::AudioOutput& output) {
+    return std::make_unique<MixerSoundManager>(AudioEngine::Shared(output));
 }
 
 } // namespace Kalder

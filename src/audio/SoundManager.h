@@ -2,12 +2,14 @@
 #include <memory>
 #include <string>
 
+#include "platform/Backend.h"
+
 namespace Kalder {
 
 // Sound effects.
 //
-// The application makes one manager with CreateSoundManager(headless) and keeps it for the run.
-// It loads effects by id (0..255) with LoadSound(id, "sounds/click") and plays them through at most
+// The application makes one manager with CreateSoundManager(its backend's audio output) and keeps it
+// for the run. It loads effects by id (0..255) with LoadSound(id, "sounds/click") and plays them through at most
 // 32 instances at a time. What the application offers the game maps onto it like this:
 //
 //   PlaySound(id)          -> soundManager->PlaySound(id)
@@ -17,8 +19,8 @@ namespace Kalder {
 //   SetMasterVolume(v)     -> soundManager->SetMasterVolume(v)
 //
 // Volumes are 0..1 and reach the mixer as attenuations in hundredths of a decibel:
-// (int)((log10(v * 9 + 1) - 1) * 2333), silence below -2000. Without a sound device (or headless
-// without SDL_AUDIODRIVER) the manager is not initialised: every load returns false, nothing plays,
+// (int)((log10(v * 9 + 1) - 1) * 2333), silence below -2000. Without a sound device (or with a backend
+// that plays no sound) the manager is not initialised: every load returns false, nothing plays,
 // nothing fails; the master volume then reads 1.0 and ignores writes. All calls come from the main
 // thread, except LoadSound, which may run on the loading thread at the same time.
 
@@ -65,6 +67,6 @@ public:
 };
 
 // The manager on our mixer, sharing the audio engine with the music interface.
-std::unique_ptr<SoundManager> CreateSoundManager(bool headless);
+std::unique_ptr<SoundManager> CreateSoundManager(platform::AudioOutput& output);
 
 } // namespace Kalder

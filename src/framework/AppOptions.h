@@ -24,6 +24,9 @@ struct AppOptions {
     std::string crashReport; // hidden: show the report saved in this file in the report window
     bool showHelp = false;
     bool showVersion = false;
+
+    // The backend the run asks for (platform/Backend.h): headless is the null one.
+    const char* BackendName() const { return headless ? "null" : "sdl"; }
 };
 
 // Parses argv. On a bad option returns false with a message in `error`.

@@ -97,7 +97,7 @@ public:
         // Enter presses the default button, Exit; Escape closes the window as well.
         case kEnter:
         case kEscape:
-            if (gApp) gApp->Shutdown();
+            if (WidgetHost* host = Host()) host->RequestClose();
             break;
         default: break;
         }
@@ -105,7 +105,8 @@ public:
 
     // Ctrl+C copies the report again.
     void KeyChar(char c) override {
-        if (c == 3 && gApp) gApp->CopyToClipboard(text_);
+        WidgetHost* host = Host();
+        if (c == 3 && host) host->CopyToClipboard(text_);
     }
 
     void MouseDown(int mx, int my, int) override {

@@ -1,7 +1,7 @@
 #include "framework/CrashReporter.h"
 
 #include "framework/CrashReport.h"
-#include "framework/KalderApp.h"
+#include "platform/Backend.h"
 #include "platform/CrashHandler.h"
 
 namespace Kalder {
@@ -16,6 +16,7 @@ CrashReport gFull;
 volatile bool gPlainReady = false;
 volatile bool gFullReady = false;
 volatile bool gHeadless = true;
+CrashRunInfo* volatile gRunInfo = nullptr;
 
 [[noreturn]] void Finish(const CrashReport& report) {
     bool saved = platform::CrashWriteFile(CrashReporter::kFileName, report.FileText(), report.FileLength());
@@ -30,8 +31,8 @@ void Rescue() {
 }
 
 void Report(platform::CrashInfo& info) {
-    KalderApp* app = gApp;
-    gHeadless = !app || app->Options().headless;
+    CrashRunInfo* app = gRunInfo;
+    gHeadless = !app || !app->CanShowReportWindow();
     gPlain.Build(info, platform::CrashSystemText(), nullptr, nullptr);
     gPlainReady = true;
 
@@ -54,6 +55,12 @@ CrashReporter::CrashReporter() {
 }
 
 CrashReporter::~CrashReporter() { platform::RestoreCrashHandler(); }
+
+void CrashReporter::SetRunInfo(CrashRunInfo* info) { gRunInfo = info; }
+
+void CrashReporter::ForgetRunInfo(CrashRunInfo* info) {
+    if (gRunInfo == info) gRunInfo = nullptr;
+}
 
 bool CrashReporter::Fault(const std::string& kind) { return platform::RaiseTestFault(kind.c_str()); }
 

@@ -3,6 +3,18 @@
 
 namespace Kalder {
 
+// The running application as a crash report describes it. The fault handler asks it, so its
+// answers must not need locks another thread may hold.
+class CrashRunInfo {
+public:
+    virtual ~CrashRunInfo() = default;
+    // Product, version, time running and the like, "Name: value" lines ended by "\r\n".
+    virtual std::string DescribeRunInfo() = 0;
+    // False when nobody can look at a window (a headless run): the report goes to the file and
+    // standard error only.
+    virtual bool CanShowReportWindow() const = 0;
+};
+
 // Catches the faults of the whole run (one object, made first thing in main and destroyed last)
 // and reports them: the report goes to "crash.txt" in the working folder and to standard error,
 // then the game's own executable replaces the process to show it in the report window; headless
@@ -20,6 +32,11 @@ public:
     // Faults on purpose (--crash-test): "segv", "divide", "stack" or "abort". False for any other
     // kind; otherwise it does not return.
     static bool Fault(const std::string& kind);
+
+    // The application a report describes, or null; the application sets itself while it runs.
+    static void SetRunInfo(CrashRunInfo* info);
+    // Forgets `info` if it is the one set.
+    static void ForgetRunInfo(CrashRunInfo* info);
 };
 
 } // namespace Kalder

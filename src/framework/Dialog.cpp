@@ -2,17 +2,11 @@
 
 #include "fonts/SysFont.h"
 #include "framework/DialogButton.h"
-#include "framework/KalderApp.h"
+#include "framework/WidgetHost.h"
 #include "framework/WidgetManager.h"
 #include "graphics/Graphics.h"
 
 namespace Kalder {
-
-namespace {
-void SetCursorKind(int kind) {
-    if (gApp) gApp->SetCursorKind(kind);
-}
-} // namespace
 
 Dialog::Dialog(Image* frame, Image* buttonImage, int id_, bool modal_, const std::string& header_,
                const std::string& lines_, const std::string& footer_, int buttonMode_)
@@ -155,8 +149,8 @@ void Dialog::MouseUp(int, int) {
 void Dialog::MouseDrag(int x_, int y_) {
     // Only a left-button grab moves the dialog; a right press or a double-click does not.
     if (!dragging) return;
-    const int W = manager ? manager->width : (gApp ? gApp->width : 0);
-    const int H = manager ? manager->height : (gApp ? gApp->height : 0);
+    const int W = manager ? manager->width : 0;
+    const int H = manager ? manager->height : 0;
     int newX = x + x_ - dragX;
     if (newX < -8)
         newX = -8;
@@ -173,15 +167,18 @@ void Dialog::MouseDrag(int x_, int y_) {
 }
 
 void Dialog::ButtonPress(int buttonId) {
-    if (IsOwnButton(buttonId) && gApp) gApp->ButtonPress(buttonId);
+    WidgetHost* host = Host();
+    if (IsOwnButton(buttonId) && host) host->ButtonPress(buttonId);
 }
 
 void Dialog::ButtonDepress(int buttonId) {
-    if (IsOwnButton(buttonId) && gApp) gApp->ButtonDepress(buttonId);
+    WidgetHost* host = Host();
+    if (IsOwnButton(buttonId) && host) host->ButtonDepress(buttonId);
 }
 
 void Dialog::ButtonDownTick(int buttonId) {
-    if (IsOwnButton(buttonId) && gApp) gApp->ButtonDownTick(buttonId);
+    WidgetHost* host = Host();
+    if (IsOwnButton(buttonId) && host) host->ButtonDownTick(buttonId);
 }
 
 } // namespace Kalder

@@ -5,7 +5,7 @@
 
 #include "fonts/SysFont.h"
 #include "framework/EditListener.h"
-#include "framework/KalderApp.h"
+#include "framework/WidgetHost.h"
 #include "framework/WidgetManager.h"
 #include "graphics/Graphics.h"
 
@@ -14,10 +14,6 @@ namespace Kalder {
 namespace {
 constexpr int kShift = 16, kCtrl = 17;
 constexpr int kBlinkTicks = 41;
-
-void SetCursorKind(int kind) {
-    if (gApp) gApp->SetCursorKind(kind);
-}
 } // namespace
 
 EditWidget::EditWidget(int id_, EditListener* listener_) : id(id_), listener(listener_) {
@@ -52,10 +48,13 @@ int EditWidget::Width(int from, int to) {
 bool EditWidget::KeyHeld(int keyCode) const { return manager && manager->keyDown[size_t(keyCode)]; }
 
 void EditWidget::CopyToClipboard(const std::string& clip) {
-    if (gApp) gApp->CopyToClipboard(clip);
+    if (WidgetHost* host = Host()) host->CopyToClipboard(clip);
 }
 
-std::string EditWidget::GetClipboard() { return gApp ? gApp->GetClipboard() : std::string(); }
+std::string EditWidget::GetClipboard() {
+    WidgetHost* host = Host();
+    return host ? host->GetClipboard() : std::string();
+}
 
 int EditWidget::CharAtX(int x, int) {
     int result = 0;

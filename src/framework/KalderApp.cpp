@@ -27,15 +27,13 @@
 
 namespace Kalder {
 
-KalderApp* gApp = nullptr;
-
 using platform::Event;
 using platform::EventType;
 
 // ---------------------------------------------------------------- construction and Init
 
 KalderApp::KalderApp() : clock_(std::make_unique<platform::RealClock>()) {
-    gApp = this;
+    CrashReporter::SetRunInfo(this);
     primaryThreadId = platform::CurrentThreadId();
     timeLoaded = clock_->Now();
     lastPresentTime = nextPresentAllowed = timeLoaded;
@@ -58,11 +56,11 @@ KalderApp::~KalderApp() {
     if (frameLog_) std::fclose(frameLog_);
     if (GetImageRegistry() == this) SetImageRegistry(nullptr);
     SetFontErrorHook(nullptr);
-    if (gApp == this) gApp = nullptr;
+    CrashReporter::ForgetRunInfo(this);
 }
 
 void KalderApp::Init() {
-    gApp = this;
+    CrashReporter::SetRunInfo(this);
     std::string folder = options_.root.empty() ? platform::ExecutableDir() : options_.root;
     // Installed read-only, the game works in a folder of the player's own that links to the assets.
     if (options_.root.empty() && platform::UsesPlayerFolder(folder)) {
@@ -86,7 +84,17 @@ void KalderApp::Init() {
     if (!platform::ChangeDirectory(folder))
         platform::DebugOutput("cannot enter the folder " + folder + "; data is looked for here\n");
 
-    if (options_.headless) SetClock(std::make_unique<platform::VirtualClock>());
+    auto backend = platform::CreateBackend(options_.BackendName(), options_.scale);
+    if (!backend) {
+        platform::DebugOutput(std::string("this build has no ") + options_.BackendName() + " backend\n");
+        exitCode_ = 2;
+        closing = true;
+        return;
+    }
+    SetClock(std::move(backend->clock));
+    mainWindow = std::move(backend->window);
+    audioOutput_ = std::move(backend->audio);
+    system_ = std::move(backend->system);
     timeLoaded = clock_->Now();
     lastPresentTime = nextPresentAllowed = timeLoaded;
     ProcessRandom::Seed(options_.seed ? *options_.seed : uint32_t(std::time(nullptr)) ^ clock_->Now());
@@ -112,19 +120,18 @@ void KalderApp::Init() {
 
     widgetManager = new WidgetManager(this);
     widgetManager->Resize(width, height);
+    // A font descriptor that cannot be read is reported like every other fatal problem.
     SetFontErrorHook([this](const std::string&, const std::string& text) { ShowFatalError(text); });
 
     CreateMainWindow();
     if (closing) return;
 
     CreateAudio();
-
-    initialized = true;
 }
 
 void KalderApp::CreateMainWindow() {
     if (widgetManager) widgetManager->screenImage = nullptr;
-    if (!mainWindow) mainWindow = platform::CreateWindow(options_.headless ? "null" : "sdl", options_.scale);
+    if (!mainWindow) return;
     bool opened = mainWindow->Open(title, width, height, !windowed);
     if (!displayDevice) displayDevice = std::make_unique<DDInterface>(width, height);
     int result = opened ? displayDevice->Init(mainWindow.get(), windowed) : RESULT_FAIL;
@@ -177,7 +184,7 @@ std::string KalderApp::ReadProductVersion() { return ORRIN_VERSION; }
 void KalderApp::Start() {
     if (closing) return;
     if (!loadingStarted) {
-        platform::SetThreadAboveNormal(true);
+        if (system_) system_->SetThreadAboveNormal(true);
         loadingStarted = true;
         loadingThread_ = std::thread([this] {
             platform::CrashStackGuard crashStack; // a stack overflow here is reported too
@@ -257,7 +264,7 @@ void KalderApp::RunLoopStep() {
 
 void KalderApp::FixedUpdate() {
     if (loadingDone && !loaded) {
-        platform::SetThreadAboveNormal(false);
+        if (system_) system_->SetThreadAboveNormal(false);
         loaded = true;
         ResourcesLoaded();
     }
@@ -265,7 +272,7 @@ void KalderApp::FixedUpdate() {
     ++updateNumber_;
     if (windowed || active) {
         ++fixedUpdateCount;
-        if (widgetManager->UpdateFrame()) ++changedUpdateCount;
+        widgetManager->UpdateFrame();
     }
     TakeScreenshots();
     LogFrame();
@@ -527,8 +534,11 @@ void KalderApp::HideMainWindow() {
 void KalderApp::AppGotFocus() {}
 void KalderApp::AppLostFocus() {}
 
-void KalderApp::CopyToClipboard(const std::string& text) { platform::SetClipboardText(text); }
-std::string KalderApp::GetClipboard() { return platform::GetClipboardText(); }
+void KalderApp::CopyToClipboard(const std::string& text) {
+    if (system_) system_->SetClipboardText(text);
+}
+
+std::string KalderApp::GetClipboard() { return system_ ? system_->GetClipboardText() : std::string(); }
 
 // ---------------------------------------------------------------- settings
 
@@ -589,7 +599,11 @@ void KalderApp::SaveSettings() {
 
 void KalderApp::ShowFatalError(const std::string& text) {
     if (closing) return;
-    platform::ShowMessageBox("FATAL ERROR", text, true, options_.headless || !mainWindow || !mainWindow->IsOpen());
+    // Before the window is open the text goes where a developer sees it.
+    if (system_ && mainWindow && mainWindow->IsOpen())
+        system_->ShowMessageBox("FATAL ERROR", text, true);
+    else
+        platform::DebugOutput("FATAL ERROR: " + text + "\n");
 }
 
 void KalderApp::Shutdown() {
@@ -606,8 +620,7 @@ void KalderApp::Shutdown() {
 }
 
 bool KalderApp::OpenWebPage(const std::string& url, bool closeAfter) {
-    // A headless run has nobody to look at the page.
-    if (options_.headless || !platform::OpenUrl(url)) {
+    if (!system_ || !system_->OpenUrl(url)) {
         WebPageFailed();
         return false;
     }

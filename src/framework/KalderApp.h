@@ -12,10 +12,12 @@
 #include <vector>
 
 #include "framework/AppOptions.h"
-#include "framework/ButtonListener.h"
+#include "framework/CrashReporter.h"
 #include "framework/Demo.h"
 #include "framework/UpdateCheck.h"
+#include "framework/WidgetHost.h"
 #include "graphics/ImageRegistry.h"
+#include "platform/Backend.h"
 #include "platform/Clock.h"
 #include "platform/Event.h"
 #include "platform/SettingsStore.h"
@@ -32,15 +34,11 @@ class SoundManager;
 class Widget;
 class WidgetManager;
 
-class KalderApp;
-// The one application object of the run, set by its constructor.
-extern KalderApp* gApp;
-
 // The application shell: owns the window, the display device, the widget manager, sound and music;
 // runs the fixed-step main loop (one update every 10 ms, drawing only when ahead of schedule and
 // something changed), turns window events into widget input, keeps open dialogs by id, runs the
 // resource-loading thread and keeps the settings. The game derives from it.
-class KalderApp : public ButtonListener, public ImageRegistry {
+class KalderApp : public WidgetHost, public ImageRegistry, private CrashRunInfo {
 public:
     KalderApp();
     ~KalderApp() override;
@@ -67,7 +65,7 @@ public:
     virtual void SaveSettings();
     virtual void LoadSettings();
     virtual void HideMainWindow();
-    virtual std::string DescribeRunInfo();
+    std::string DescribeRunInfo() override;
     virtual void Shutdown();
     virtual void Start();
     virtual void Init();
@@ -98,12 +96,13 @@ public:
     virtual void AppGotFocus();
     virtual void AppLostFocus();
 
-    // Cursor kinds: 0 arrow, 1 hand, 2 dragging, 3 text.
-    void SetCursorKind(int kind);
-    void CopyToClipboard(const std::string& text);
-    std::string GetClipboard();
-    // The millisecond tick count of the application's clock.
-    uint32_t TickCount();
+    // WidgetHost
+    void SetCursorKind(int kind) override;
+    void CopyToClipboard(const std::string& text) override;
+    std::string GetClipboard() override;
+    uint32_t TickCount() override;
+    DDInterface* DisplayDevice() override { return displayDevice.get(); }
+    void RequestClose() override { Shutdown(); }
     platform::Clock& GetClock() { return *clock_; }
     // The number of fixed updates run so far (the demo's time base).
     int64_t UpdateNumber() const { return updateNumber_; }
@@ -133,7 +132,6 @@ public:
     bool windowed = true;
     bool windowedUnavailable = false;
     bool fullScreenUnavailable = false;
-    bool initialized = false;
     uint32_t timeLoaded = 0;
     std::unique_ptr<platform::Window> mainWindow;
     std::deque<platform::Event> messageQueue;
@@ -153,7 +151,7 @@ public:
     int consecutiveUpdates = 0;
     int updateInterval = 10;
     uint32_t lastUpdateTime = 0;
-    int sleepCount = 0, drawCount = 0, fixedUpdateCount = 0, changedUpdateCount = 0;
+    int sleepCount = 0, drawCount = 0, fixedUpdateCount = 0;
     int drawTime = 0;
     uint32_t lastPresentTime = 0, nextPresentAllowed = 0;
     int lastBlitTime = 0;
@@ -186,6 +184,9 @@ protected:
     void SetClock(std::unique_ptr<platform::Clock> clock) { clock_ = std::move(clock); }
 
 private:
+    // CrashRunInfo
+    bool CanShowReportWindow() const override { return system_ && system_->HasDisplay(); }
+
     // KalderAppAudio.cpp
     void CreateAudio();
     void UpdateMusic();
@@ -208,7 +209,6 @@ private:
     uint32_t lastTimerCheck_ = 0;
     int buttonsHeld_ = 0;
     int exitCode_ = 0;
-    bool mouseCaptured_ = false;
     std::vector<DemoEvent> demo_;
     size_t demoNext_ = 0;
     DemoRecorder recorder_;
@@ -218,6 +218,9 @@ private:
     bool webPageCloseAfter_ = false;
     uint32_t webPageRequested_ = 0;
     std::unique_ptr<platform::SettingsStore> settings_;
+    // The backend's services, from Init on.
+    std::unique_ptr<platform::AudioOutput> audioOutput_;
+    std::unique_ptr<platform::SystemServices> system_;
 };
 
 } // namespace Kalder

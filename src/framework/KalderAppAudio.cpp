@@ -10,9 +10,10 @@ namespace Kalder {
 // Sound effects, music and the volumes, as the application offers them to the game.
 
 void KalderApp::CreateAudio() {
-    if (!soundManager) soundManager = CreateSoundManager(options_.headless).release();
+    if (!audioOutput_) return;
+    if (!soundManager) soundManager = CreateSoundManager(*audioOutput_).release();
     SetSfxVolume(sfxVolume);
-    if (!musicInterface) musicInterface = CreateMusicInterface(options_.headless).release();
+    if (!musicInterface) musicInterface = CreateMusicInterface(*audioOutput_).release();
     SetMusicVolume(musicVolume);
 }
 

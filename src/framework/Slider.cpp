@@ -2,16 +2,12 @@
 
 #include <algorithm>
 
-#include "framework/KalderApp.h"
 #include "framework/SliderListener.h"
 #include "graphics/Graphics.h"
 
 namespace Kalder {
 
 namespace {
-void SetCursorKind(int kind) {
-    if (gApp) gApp->SetCursorKind(kind);
-}
 int WidthOf(const Image* image) { return image ? image->width : 0; }
 } // namespace
 

@@ -1,6 +1,6 @@
 #include "framework/Widget.h"
 
-#include "framework/KalderApp.h"
+#include "framework/WidgetHost.h"
 #include "framework/WidgetManager.h"
 
 namespace Kalder {
@@ -62,9 +62,13 @@ void Widget::SetDisabled(bool d) {
     if (!d && manager && Contains(manager->lastX, manager->lastY)) manager->MouseMove(manager->lastX, manager->lastY);
 }
 
-void Widget::SetHandCursor(bool hand) {
-    if (gApp) gApp->SetCursorKind(hand ? 1 : 0);
+WidgetHost* Widget::Host() const { return manager ? manager->host : nullptr; }
+
+void Widget::SetCursorKind(int kind) {
+    if (WidgetHost* host = Host()) host->SetCursorKind(kind);
 }
+
+void Widget::SetHandCursor(bool hand) { SetCursorKind(hand ? 1 : 0); }
 
 void Widget::Resize(const Rect& r) { Resize(r.x, r.y, r.width, r.height); }
 

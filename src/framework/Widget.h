@@ -9,6 +9,7 @@ namespace Kalder {
 
 class Graphics;
 class Image;
+class WidgetHost;
 class WidgetManager;
 
 // The base of every visible element: the board, the screens, dialogs and controls. Widgets live in
@@ -75,6 +76,10 @@ public:
     virtual bool Intersects(const Widget& other) const;
     virtual void MarkDirtyFull();
     virtual void MarkDirty();
+    // The application, as the manager holding this widget offers it; null outside a manager.
+    WidgetHost* Host() const;
+    // Asks the host for a cursor kind (0 arrow, 1 hand, 2 dragging, 3 text).
+    void SetCursorKind(int kind);
 
     int updateStamp = 0;
     int x = 0, y = 0, width = 0, height = 0;

@@ -2,14 +2,14 @@
 
 #include <algorithm>
 
-#include "framework/KalderApp.h"
+#include "framework/WidgetHost.h"
 #include "graphics/DDImage.h"
 #include "graphics/Graphics.h"
 #include "graphics/Image.h"
 
 namespace Kalder {
 
-WidgetManager::WidgetManager(KalderApp* app) : application(app) {
+WidgetManager::WidgetManager(WidgetHost* widgetHost) : host(widgetHost) {
     cursorWidget = new CursorWidget();
     updateCursor_ = widgets.end();
 }
@@ -266,7 +266,7 @@ bool WidgetManager::DrawScreen() {
         Image* target = screenImage;
         if (hasOverlay) {
             if (!overlayCache) {
-                overlayCache = new DDImage(application ? application->displayDevice.get() : nullptr);
+                overlayCache = new DDImage(host ? host->DisplayDevice() : nullptr);
                 overlayCache->Create(width, height);
                 overlayCache->ForceTransparencyFlags(false, false);
             }
@@ -374,7 +374,7 @@ void WidgetManager::MouseDrag(int px, int py) {
 }
 
 void WidgetManager::MouseDown(int px, int py, int clickCount) {
-    lastDownTick = application ? application->TickCount() : 0;
+    lastDownTick = host ? host->TickCount() : 0;
     MouseMove(px, py);
     Widget* w = WidgetAt(px, py);
     if (downWidget && downWidget != w) {

@@ -9,14 +9,15 @@ namespace Kalder {
 
 class Image;
 class DDImage;
-class KalderApp;
+class WidgetHost;
 
 // Holds every widget of the application in one flat list, bottom first (the list order is the
 // stacking order). Routes mouse and keyboard input, runs the update pass, and redraws only what is
 // dirty. It owns none of the listed widgets, only its software cursor and the overlay cache.
 class WidgetManager {
 public:
-    explicit WidgetManager(KalderApp* application);
+    // `host` answers what the widgets ask of the application; null leaves them unanswered.
+    explicit WidgetManager(WidgetHost* host);
     ~WidgetManager();
     WidgetManager(const WidgetManager&) = delete;
     WidgetManager& operator=(const WidgetManager&) = delete;
@@ -61,7 +62,7 @@ public:
 
     const std::list<Widget*>& Widgets() const { return widgets; }
 
-    KalderApp* application = nullptr;
+    WidgetHost* host = nullptr;
     std::list<Widget*> widgets;
     int updatePass = 0;
     bool dirtySinceUpdate = false;

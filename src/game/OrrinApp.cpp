@@ -6,7 +6,6 @@
 #include "audio/SoundManager.h"
 #include "board/Board.h"
 #include "board/Samples.h"
-#include "fonts/FontErrorHook.h"
 #include "framework/ButtonWidget.h"
 #include "framework/WidgetManager.h"
 #include "game/BoardRenderer.h"
@@ -51,7 +50,6 @@ OrrinApp::~OrrinApp() {
     ownedButtons.clear();
     delete quitButtonImage;
     delete optionsButtonImage;
-    SetFontErrorHook({});
 }
 
 void OrrinApp::DeleteDeferredNow() {
@@ -69,8 +67,6 @@ uint32_t OrrinApp::Milliseconds() const { return const_cast<OrrinApp*>(this)->Ti
 void OrrinApp::Init() {
     KalderApp::Init();
     if (closing) return;
-    // A font descriptor that cannot be read is reported like every other fatal problem.
-    SetFontErrorHook([this](const std::string&, const std::string& text) { ShowFatalError(text); });
 
     // The very first run plays in a window; after that the stored screen mode decides.
     if (!RegistryReadDword("ScreenMode") && !Options().windowed && !windowed) SetWindowed(true);

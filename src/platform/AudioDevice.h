@@ -1,7 +1,6 @@
 #pragma once
 #include <cstdint>
 #include <memory>
-#include <string>
 
 namespace Kalder::platform {
 
@@ -15,7 +14,8 @@ public:
 };
 
 // The one sound output of the game: 16-bit stereo at a fixed rate, pulling from an AudioSource
-// on SDL's audio thread. Closing (destruction) waits until the source is no longer called.
+// on the device's own thread. Closing (destruction) waits until the source is no longer called.
+// A backend's AudioOutput opens it (platform/Backend.h).
 class AudioDevice {
 public:
     virtual ~AudioDevice() = default;
@@ -23,13 +23,5 @@ public:
 };
 
 constexpr int kAudioDeviceRate = 44100;
-
-// Opens the default output and starts pulling from `source`, which must outlive the device.
-// Null when there is no usable output; `error` then says why in one line.
-std::unique_ptr<AudioDevice> OpenAudioDevice(AudioSource& source, std::string& error);
-
-// True when the environment names an SDL audio driver (SDL_AUDIODRIVER), which a headless run
-// honours so that a test can capture the output with the "disk" driver.
-bool AudioDriverRequested();
 
 } // namespace Kalder::platform

@@ -5,7 +5,6 @@
 //   services            - file writing, the report window, the test faults
 #include "platform/CrashHandler.h"
 
-#include <SDL.h>
 #include <cxxabi.h>
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -52,7 +51,6 @@ CrashInfo gInfo;
 char gExePath[PATH_MAX] = {};
 const char* gExeName = "";
 char gSystemText[1024] = {};
-char gLibraryText[512] = {};
 char* gDemangleBuffer = nullptr;
 size_t gDemangleSize = 0;
 
@@ -447,30 +445,6 @@ CrashStackGuard::~CrashStackGuard() {
 
 const char* CrashSystemText() { return gSystemText; }
 
-const char* CrashLibraryText() {
-    Out out(gLibraryText, sizeof gLibraryText);
-    SDL_version v;
-    SDL_GetVersion(&v);
-    out.Add("SDL Ver: ");
-    out.Number(v.major);
-    out.Add(".");
-    out.Number(v.minor);
-    out.Add(".");
-    out.Number(v.patch);
-    out.Add("\r\n");
-    // Both are plain reads of SDL's state; null when the subsystem is not running.
-    if (const char* video = SDL_GetCurrentVideoDriver()) {
-        out.Add("Video Driver: ");
-        out.Add(video);
-        out.Add("\r\n");
-    }
-    if (const char* audio = SDL_GetCurrentAudioDriver()) {
-        out.Add("Audio Driver: ");
-        out.Add(audio);
-        out.Add("\r\n");
-    }
-    return gLibraryText;
-}
 
 bool CrashWriteFile(const char* path, const char* data, size_t size) {
     int fd = open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);

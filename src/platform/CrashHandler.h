@@ -83,10 +83,9 @@ private:
 // dynamic loader's lock and demangles on the heap: call it after a plain report has been kept.
 void ResolveCrashLocations(CrashInfo& info);
 
-// The system's description, prepared at install: "Kernel: ..." and "Distribution: ..." lines and
-// the libraries the game runs on, each line ended by "\r\n".
+// The system's description, prepared at install: "Kernel: ..." and "Distribution: ..." lines, each
+// ended by "\r\n". The libraries the game runs on are CrashLibraryText (platform/Backend.h).
 const char* CrashSystemText();
-const char* CrashLibraryText();
 
 // Writes a whole file (created or truncated); false on failure.
 bool CrashWriteFile(const char* path, const char* data, size_t size);

@@ -1,6 +1,5 @@
 #include "platform/System.h"
 
-#include <SDL.h>
 #include <unistd.h>
 
 #if defined(__GLIBC__)
@@ -13,34 +12,9 @@
 
 namespace Kalder::platform {
 
-void ShowMessageBox(const std::string& title, const std::string& text, bool error, bool headless) {
-    if (!headless &&
-        SDL_ShowSimpleMessageBox(error ? SDL_MESSAGEBOX_ERROR : SDL_MESSAGEBOX_INFORMATION, title.c_str(),
-                                 text.c_str(), nullptr) == 0)
-        return;
-    std::fprintf(stderr, "%s: %s\n", title.c_str(), text.c_str());
-}
-
 void DebugOutput(const std::string& text) {
     std::fputs(text.c_str(), stderr);
     std::fflush(stderr);
-}
-
-std::string GetClipboardText() {
-    if (!SDL_WasInit(SDL_INIT_VIDEO) || !SDL_HasClipboardText()) return {};
-    char* text = SDL_GetClipboardText();
-    if (!text) return {};
-    std::string result(text);
-    SDL_free(text);
-    return result;
-}
-
-void SetClipboardText(const std::string& text) {
-    if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_SetClipboardText(text.c_str());
-}
-
-void SetThreadAboveNormal(bool above) {
-    SDL_SetThreadPriority(above ? SDL_THREAD_PRIORITY_HIGH : SDL_THREAD_PRIORITY_NORMAL);
 }
 
 uint32_t CurrentThreadId() { return uint32_t(syscall(SYS_gettid)); }
@@ -59,15 +33,6 @@ std::string ExecutableDir() {
 }
 
 bool ChangeDirectory(const std::string& dir) { return chdir(dir.c_str()) == 0; }
-
-bool OpenUrl(const std::string& url) {
-#if SDL_VERSION_ATLEAST(2, 0, 14)
-    return SDL_OpenURL(url.c_str()) == 0;
-#else
-    (void)url;
-    return false;
-#endif
-}
 
 void ReturnFreedMemory() {
 #if defined(__GLIBC__)

@@ -1,6 +1,5 @@
 #pragma once
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -43,9 +42,5 @@ public:
     virtual void ShowAndRaise() = 0;
     virtual bool IsMinimized() const = 0;
 };
-
-// The window backends, chosen by name, never as a silent fallback: "sdl" or "null" (headless).
-// `scale` 0 picks the largest whole enlargement that fits the desktop.
-std::unique_ptr<Window> CreateWindow(const std::string& backend, int scale);
 
 } // namespace Kalder::platform

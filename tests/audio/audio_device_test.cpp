@@ -13,6 +13,7 @@
 #include "audio/SoundManager.h"
 #include "audio/WaveFile.h"
 #include "platform/AudioDevice.h"
+#include "platform/Backend.h"
 
 namespace Kalder {
 namespace {
@@ -26,8 +27,10 @@ TEST(AudioDeviceTest, DiskDriverCapturesWhatPlays) {
     setenv("SDL_DISKAUDIOFILE", capture.c_str(), 1);
     test::WriteBytes(dir / "tone.wav", BuildWave(test::Constant16(12000, 4410), nullptr));
     {
-        auto sounds = CreateSoundManager(true);
-        auto music = CreateMusicInterface(true);
+        // A headless run honours the driver the environment names.
+        auto backend = platform::CreateBackend("null");
+        auto sounds = CreateSoundManager(*backend->audio);
+        auto music = CreateMusicInterface(*backend->audio);
         ASSERT_TRUE(sounds->Initialized());
         ASSERT_TRUE(sounds->LoadSound(0, dir / "tone"));
         EXPECT_TRUE(sounds->PlaySound(0, 0));
@@ -51,8 +54,9 @@ TEST(AudioDeviceTest, ControlWhilePlaying) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     test::WriteBytes(dir / "blip.wav", BuildWave(test::Constant16(500, 300), nullptr));
     test::WriteBytes(dir / "cached_song.wav", BuildWave(test::Constant16(700, 3000), nullptr));
-    auto sounds = CreateSoundManager(true);
-    auto music = CreateMusicInterface(true);
+    auto backend = platform::CreateBackend("null");
+    auto sounds = CreateSoundManager(*backend->audio);
+    auto music = CreateMusicInterface(*backend->audio);
     ASSERT_TRUE(sounds->LoadSound(0, dir / "blip"));
     ASSERT_TRUE(music->LoadSample(0, dir / "song", true));
     music->PlayMusic(0, 0, false);
@@ -84,7 +88,7 @@ TEST(AudioDeviceTest, TheAudioThreadHasAnAlternateSignalStack) {
     } probe;
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     std::string error;
-    auto device = platform::OpenAudioDevice(probe, error);
+    auto device = platform::CreateBackend("sdl")->audio->Open(probe, error);
     ASSERT_TRUE(device) << error;
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (std::chrono::steady_clock::now() < end && probe.calls < 2)
@@ -97,8 +101,9 @@ TEST(AudioDeviceTest, TheAudioThreadHasAnAlternateSignalStack) {
 TEST(AudioDeviceTest, NoDeviceGivesOneLineAndASilentManager) {
     setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
     testing::internal::CaptureStderr();
-    auto sounds = CreateSoundManager(false);
-    auto music = CreateMusicInterface(false);
+    auto backend = platform::CreateBackend("sdl");
+    auto sounds = CreateSoundManager(*backend->audio);
+    auto music = CreateMusicInterface(*backend->audio);
     const std::string said = testing::internal::GetCapturedStderr();
     EXPECT_FALSE(sounds->Initialized());
     EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;

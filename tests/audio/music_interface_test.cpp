@@ -189,7 +189,7 @@ TEST_F(MusicTest, ModulesPlayOnceOrLoop) {
 
 TEST(MusicWithoutDevice, LoadsNothingAndIgnoresEverything) {
     unsetenv("SDL_AUDIODRIVER");
-    auto engine = AudioEngine::Shared(true);
+    auto engine = AudioEngine::Shared(*platform::CreateBackend("null")->audio);
     ASSERT_EQ(engine->GetMixer(), nullptr);
     ScratchDir dir;
     test::WriteBytes(dir / "cached_song.wav", BuildWave(Constant16(1, 8), nullptr));

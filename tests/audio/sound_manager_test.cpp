@@ -176,7 +176,7 @@ TEST(SoundManagerWithoutDevice, HeadlessWithoutDriverLoadsAndPlaysNothing) {
     unsetenv("SDL_AUDIODRIVER");
     ScratchDir dir;
     test::WriteBytes(dir / "beep.wav", BuildWave(Constant16(1, 8), nullptr));
-    auto manager = CreateSoundManager(true);
+    auto manager = CreateSoundManager(*platform::CreateBackend("null")->audio);
     EXPECT_FALSE(manager->Initialized());
     EXPECT_FALSE(manager->LoadSound(0, dir / "beep"));
     EXPECT_EQ(manager->GetSoundInstance(0), nullptr);

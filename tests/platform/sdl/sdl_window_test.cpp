@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "platform/Window.h"
+#include "platform/sdl/SdlBackend.h"
 
 using namespace Kalder::platform;
 
@@ -11,7 +11,7 @@ using namespace Kalder::platform;
 class SdlWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        window = CreateWindow("sdl", 1);
+        window = CreateSdlWindow(1);
         ASSERT_TRUE(window);
         if (!window->Open("test", 640, 480, false)) GTEST_SKIP() << "no SDL video driver here";
         std::vector<Event> drain;

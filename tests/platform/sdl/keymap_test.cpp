@@ -1,7 +1,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include "platform/KeyMap.h"
+#include "platform/sdl/KeyMap.h"
 
 using namespace Kalder::platform;
 

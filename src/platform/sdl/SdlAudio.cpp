@@ -1,4 +1,4 @@
-#include "platform/AudioDevice.h"
+#include "platform/sdl/SdlBackend.h"
 
 #include <SDL.h>
 #include <cstdlib>
@@ -42,10 +42,12 @@ void Pull(void* userdata, Uint8* stream, int len) {
 
 } // namespace
 
-bool AudioDriverRequested() {
+bool SdlAudioDriverRequested() {
     const char* driver = std::getenv("SDL_AUDIODRIVER");
     return driver != nullptr && driver[0] != '\0';
 }
+
+namespace {
 
 std::unique_ptr<AudioDevice> OpenAudioDevice(AudioSource& source, std::string& error) {
 #ifdef ORRIN_HAVE_ALSA
@@ -74,5 +76,16 @@ std::unique_ptr<AudioDevice> OpenAudioDevice(AudioSource& source, std::string& e
     SDL_PauseAudioDevice(id, 0);
     return std::make_unique<SdlAudioDevice>(id, have.freq);
 }
+
+class SdlAudioOutput final : public AudioOutput {
+public:
+    std::unique_ptr<AudioDevice> Open(AudioSource& source, std::string& error) override {
+        return OpenAudioDevice(source, error);
+    }
+};
+
+} // namespace
+
+std::unique_ptr<AudioOutput> CreateSdlAudioOutput() { return std::make_unique<SdlAudioOutput>(); }
 
 } // namespace Kalder::platform

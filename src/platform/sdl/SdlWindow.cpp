@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "platform/KeyMap.h"
-#include "platform/Window.h"
+#include "platform/sdl/KeyMap.h"
+#include "platform/sdl/SdlBackend.h"
 
 namespace Kalder::platform {
 
@@ -290,37 +290,8 @@ private:
     SDL_Cursor* cursors_[4] = {};
 };
 
-// No display at all: frames are accepted and dropped, and no events arrive from the system.
-class NullWindow : public Window {
-public:
-    bool Open(const std::string&, int, int, bool) override {
-        open_ = true;
-        return true;
-    }
-    bool IsOpen() const override { return open_; }
-    void SetTitle(const std::string&) override {}
-    PixelFormat Format() const override { return PixelFormat(); }
-    bool Present(const void*, int) override { return open_; }
-    void PollEvents(std::vector<Event>&) override {}
-    void CaptureMouse(bool) override {}
-    // Scripted input counts as being inside the window.
-    bool PointerInside() const override { return true; }
-    void SetCursor(SystemCursor) override {}
-    void ShowCursor(bool) override {}
-    void Minimize() override {}
-    void ShowAndRaise() override {}
-    bool IsMinimized() const override { return false; }
-
-private:
-    bool open_ = false;
-};
-
 } // namespace
 
-std::unique_ptr<Window> CreateWindow(const std::string& backend, int scale) {
-    if (backend == "sdl") return std::make_unique<SdlWindow>(scale);
-    if (backend == "null") return std::make_unique<NullWindow>();
-    return nullptr;
-}
+std::unique_ptr<Window> CreateSdlWindow(int scale) { return std::make_unique<SdlWindow>(scale); }
 
 } // namespace Kalder::platform
