@@ -553,8 +553,9 @@ bool KalderApp::OpenSettings() {
 
 bool KalderApp::WriteSettingsFile() {
     if (!settings_) return false;
-    if (settings_->Save()) return true;
-    platform::DebugOutput("settings: cannot write " + settings_->Path() + "; this run's changes are lost\n");
+    std::string why;
+    if (settings_->Save(&why)) return true;
+    platform::DebugOutput("settings: cannot write " + settings_->Path() + " (" + why + "); this run's changes are lost\n");
     return false;
 }
 
