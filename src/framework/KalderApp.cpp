@@ -15,6 +15,7 @@
 
 #include "fonts/FontErrorHook.h"
 #include "framework/Random.h"
+#include "framework/Version.h"
 #include "framework/Widget.h"
 #include "framework/WidgetManager.h"
 #include "graphics/DDImage.h"
@@ -177,7 +178,7 @@ void KalderApp::SetVideoOnly(bool v) {
     widgetManager->MarkAllDirty();
 }
 
-std::string KalderApp::ReadProductVersion() { return ORRIN_VERSION; }
+std::string KalderApp::ReadProductVersion() { return GameVersion(); }
 
 // ---------------------------------------------------------------- the main loop
 
