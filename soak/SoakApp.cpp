@@ -13,7 +13,7 @@ void SoakApp::FixedUpdate() {
     OrrinApp::FixedUpdate();
     player_.Step();
     if (UpdateNumber() % sampleEvery_ == 0) TakeSample();
-    if (minutes_ > 0 && UpdateNumber() % 1000 == 0 && !closing &&
+    if (minutes_ > 0 && UpdateNumber() % 1000 == 0 && !Closing() &&
         std::chrono::steady_clock::now() - started_ > std::chrono::duration<double>(minutes_ * 60.0)) {
         std::printf("wall-time budget of %g minutes reached\n", minutes_);
         TakeSample();

@@ -46,7 +46,7 @@ void SoakPlayer::Step() {
         app_.QueueEvent(pending_.front().second);
         pending_.pop_front();
     }
-    Board* board = app_.board;
+    Board* board = app_.GetBoard();
     if (board && app_.session.gameType == GameType::Stampede) ++counts_.stampedeUpdates;
     const int state = board ? board->state : -1;
     const int type = board ? app_.session.gameType : -1;
@@ -62,17 +62,17 @@ void SoakPlayer::Step() {
         lastLevel_ = app_.session.level;
         lastChange_ = now;
     }
-    if (app_.summaryWidget && app_.summaryWidget != lastSummary_) ++counts_.summaries;
-    if (app_.gameOverWidget && app_.gameOverWidget != lastGameOver_) {
+    if (app_.SummaryScreen() && app_.SummaryScreen() != lastSummary_) ++counts_.summaries;
+    if (app_.GameOverScreen() && app_.GameOverScreen() != lastGameOver_) {
         ++counts_.gameOvers;
         // The table asks for a name once the screen has faded in; now and then leave before that.
         gameOverWait_ = now + (Roll(10) == 0 ? 0 : 300);
     }
-    lastSummary_ = app_.summaryWidget;
-    lastGameOver_ = app_.gameOverWidget;
+    lastSummary_ = app_.SummaryScreen();
+    lastGameOver_ = app_.GameOverScreen();
     if (!pending_.empty() || now < nextPlan_) return;
     nextPlan_ = now + 8 + Roll(25);
-    if (now - lastChange_ > kStuckAfter && app_.dialogs.empty()) {
+    if (now - lastChange_ > kStuckAfter && app_.Dialogs().empty()) {
         // Nothing has happened for a long while: leave for the menu.
         lastChange_ = now;
         Click(kCornerQuitX, kCornerQuitY);
@@ -89,7 +89,7 @@ void SoakPlayer::NewGameIntent() {
 }
 
 void SoakPlayer::Plan() {
-    if (!app_.loaded) return;
+    if (!app_.Loaded()) return;
     const int chaos = Roll(1000);
     if (chaos < 25) {
         ++counts_.randomClicks;
@@ -106,31 +106,31 @@ void SoakPlayer::Plan() {
         return;
     }
     if (AnswerDialog()) return;
-    if (auto* over = dynamic_cast<HighScoreWidget*>(app_.gameOverWidget)) {
+    if (auto* over = dynamic_cast<HighScoreWidget*>(app_.GameOverScreen())) {
         if (app_.UpdateNumber() >= gameOverWait_) ClickWidget(*over->menuLink);
         return;
     }
-    if (auto* summary = dynamic_cast<NextLevelWidget*>(app_.summaryWidget)) {
+    if (auto* summary = dynamic_cast<NextLevelWidget*>(app_.SummaryScreen())) {
         ClickWidget(*summary->nextLink);
         return;
     }
-    if (app_.selectionScreen) {
+    if (app_.SelectionScreen()) {
         int choice = nextChoice_++ % 5;
         if (choice == 4) choice = Roll(3);
         if (choice == 3 && !app_.AnySavedGame()) choice = 0;
         Click(kChoiceX, kChoiceY[size_t(choice)]);
         return;
     }
-    if (app_.titleScreen) {
+    if (app_.GetTitleScreen()) {
         Click(kPlayX, kPlayY);
         return;
     }
-    if (app_.board) PlayBoard(*app_.board);
+    if (app_.GetBoard()) PlayBoard(*app_.GetBoard());
 }
 
 bool SoakPlayer::AnswerDialog() {
-    if (app_.dialogs.empty()) return false;
-    Dialog* d = app_.dialogs.rbegin()->second;
+    if (app_.Dialogs().empty()) return false;
+    Dialog* d = app_.Dialogs().rbegin()->second;
     ++counts_.dialogsAnswered;
     if (d->id == DialogId::RecordScore) {
         for (int i = Roll(4); i > 0; --i) {

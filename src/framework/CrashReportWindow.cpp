@@ -172,29 +172,27 @@ private:
 class ReportApp : public KalderApp {
 public:
     explicit ReportApp(const std::string& report) : report_(report), box_(report) {
-        width = 400;
-        height = 300;
-        title = "Fatal Error!";
-        productName = "Orrin's Dor Deluxe";
+        SetScreenSize(400, 300);
+        SetProduct("Orrin's Dor Deluxe", "Fatal Error!", "");
     }
     ~ReportApp() override {
-        if (widgetManager)
+        if (WidgetManager* widgets = GetWidgetManager())
             for (Widget* w : std::initializer_list<Widget*>{exit_.get(), &box_, &message_, &backdrop_})
-                if (w) widgetManager->RemoveWidget(w);
+                if (w) widgets->RemoveWidget(w);
     }
 
     void Init() override {
         KalderApp::Init();
-        if (closing) return;
-        backdrop_.Resize(0, 0, width, height);
+        if (Closing()) return;
+        backdrop_.Resize(0, 0, Width(), Height());
         message_.Resize(8, 8, 384, 70);
         box_.Resize(8, 78, 384, 182);
         exit_ = std::make_unique<ButtonWidget>(1, this);
         exit_->label = "Exit";
         exit_->Resize(8, 268, 384, 24);
         for (Widget* w : std::initializer_list<Widget*>{&backdrop_, &message_, &box_, exit_.get()})
-            widgetManager->AddWidget(w);
-        widgetManager->SetFocus(&box_);
+            GetWidgetManager()->AddWidget(w);
+        GetWidgetManager()->SetFocus(&box_);
         CopyToClipboard(report_);
     }
 

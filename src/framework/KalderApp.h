@@ -1,11 +1,17 @@
 #pragma once
+// The application shell. Its code is split by topic:
+//   KalderApp.cpp         construction and Init (folders, backend, settings, window, display), the
+//                         main loop's pacing (fixed steps, drawing when ahead, the loading thread,
+//                         statistics), window events, settings, shutdown and run information
+//   KalderAppAudio.cpp    sound effects, music and the volumes
+//   KalderAppDialogs.cpp  open dialogs by id
+// Beside it: InputRouter (events to widgets, focus, cursor) and DemoSession (demos played and
+// recorded, screenshots, the frame log).
 #include <atomic>
-#include <cstdio>
 #include <cstdint>
-#include <deque>
 #include <map>
-#include <optional>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <thread>
@@ -13,7 +19,8 @@
 
 #include "framework/AppOptions.h"
 #include "framework/CrashReporter.h"
-#include "framework/Demo.h"
+#include "framework/DemoSession.h"
+#include "framework/InputRouter.h"
 #include "framework/UpdateCheck.h"
 #include "framework/WidgetHost.h"
 #include "graphics/ImageRegistry.h"
@@ -27,18 +34,19 @@ namespace Kalder {
 
 class DDInterface;
 class Dialog;
-class Image;
 class MemoryImage;
 class MusicInterface;
 class SoundManager;
 class Widget;
 class WidgetManager;
 
-// The application shell: owns the window, the display device, the widget manager, sound and music;
-// runs the fixed-step main loop (one update every 10 ms, drawing only when ahead of schedule and
-// something changed), turns window events into widget input, keeps open dialogs by id, runs the
-// resource-loading thread and keeps the settings. The game derives from it.
-class KalderApp : public WidgetHost, public ImageRegistry, private CrashRunInfo {
+// The application shell: owns the backend (window, clock, sound output, desktop services), the
+// display device, the widget manager, sound and music; runs the fixed-step main loop (one update
+// every 10 ms, drawing only when ahead of schedule and something changed) and the resource-loading
+// thread, keeps open dialogs by id and keeps the settings. Window events reach the widgets through
+// its InputRouter; demos, screenshots and the frame log go through its DemoSession. The game
+// derives from it.
+class KalderApp : public WidgetHost, public ImageRegistry, private CrashRunInfo, private InputListener {
 public:
     KalderApp();
     ~KalderApp() override;
@@ -47,132 +55,140 @@ public:
     void SetOptions(const AppOptions& options) { options_ = options; }
     const AppOptions& Options() const { return options_; }
 
-    virtual void RunLoopStep();
-    virtual void FixedUpdate();
-    virtual bool DrawFrame();
-    virtual void CreateMainWindow();
-    virtual void ApplyCursor();
-    virtual void PresentScreen();
-    virtual void PurgeImageCaches();
-    virtual void LoadResources();
-    virtual void ResourcesLoaded();
-    virtual void ShowFatalError(const std::string& text);
-    virtual void DeferDelete(Widget* widget);
-    virtual void WebPageFailed();
-    virtual void WebPageOpened();
-    virtual bool OpenWebPage(const std::string& url, bool closeAfter);
-    virtual std::string ReadProductVersion();
-    virtual void SaveSettings();
-    virtual void LoadSettings();
-    virtual void HideMainWindow();
-    std::string DescribeRunInfo() override;
-    virtual void Shutdown();
-    virtual void Start();
+    // ---- the run
+    // Enters the data folder, makes the backend, reads the settings, opens the window and sound.
     virtual void Init();
-    virtual void PlaySound(int id, int pan);
-    virtual void PlaySound(int id);
-    virtual double GetMasterVolume();
-    virtual double GetMusicVolume();
-    virtual double GetSfxVolume();
-    virtual bool IsMuted();
-    virtual void SetMasterVolume(double v);
-    virtual void SetMusicVolume(double v);
-    virtual void SetSfxVolume(double v);
-    virtual void Mute();
-    virtual void Unmute();
-    virtual double LoadingProgress();
-    virtual void SetWindowed(bool windowed);
-    virtual void SetVideoOnly(bool videoOnly);
-    virtual Dialog* CreateDialog(int id, bool modal, const std::string& header, const std::string& lines,
-                                 const std::string& footer, int buttonMode);
-    virtual Dialog* ShowDialog(int id, bool modal, const std::string& header, const std::string& lines,
-                               const std::string& footer, int buttonMode);
-    virtual Dialog* FindDialog(int id);
-    virtual void AddDialog(int id, Dialog* dialog);
-    virtual bool CloseDialog(int id);
-    virtual int DialogCount();
-    virtual void ModalDialogOpened();
-    virtual void ModalDialogClosed();
-    virtual void AppGotFocus();
-    virtual void AppLostFocus();
-
-    // WidgetHost
-    void SetCursorKind(int kind) override;
-    void CopyToClipboard(const std::string& text) override;
-    std::string GetClipboard() override;
-    uint32_t TickCount() override;
-    DDInterface* DisplayDevice() override { return displayDevice.get(); }
-    void RequestClose() override { Shutdown(); }
-    platform::Clock& GetClock() { return *clock_; }
+    // Starts the loading thread and runs the loop until the application closes.
+    void Start();
+    // Stops the music, writes the settings and closes; safe to call more than once.
+    void Shutdown();
+    bool Closing() const override { return closing_; }
+    // One pass of the loop: an update when one is due, else a draw and a sleep until the next.
+    void RunLoopStep();
+    // One fixed update: music, the widgets' update pass, the demo's screenshots and frame log.
+    virtual void FixedUpdate();
+    // Redraws what changed and presents it, at most as often as the pacing allows; true when a
+    // frame was presented.
+    bool DrawFrame();
+    void ShowFatalError(const std::string& text);
+    // The exit code the program ends with: 0, or non-zero after a fatal error.
+    int ExitCode() const { return exitCode_; }
+    void SetExitCode(int code) { exitCode_ = code; }
+    // Closes at the start of the next loop pass (for errors found where closing at once is unsafe).
+    void RequestFatalShutdown() { fatalShutdownRequested_ = true; }
+    // The resources of the loading thread are in (seen by the main thread at an update).
+    bool Loaded() const { return loaded_; }
+    double LoadingProgress() const;
+    // Runs the resource loading on the calling thread instead of the loading thread; the next
+    // update takes the resources in (tests that drive the updates themselves).
+    void LoadResourcesHere();
     // The number of fixed updates run so far (the demo's time base).
     int64_t UpdateNumber() const { return updateNumber_; }
+    platform::Clock& GetClock() { return *clock_; }
+
+    // What the loop did, for the run's closing statistics.
+    struct LoopStats {
+        int sleepCount = 0, drawCount = 0, fixedUpdateCount = 0;
+        int drawTime = 0, lastBlitTime = 0;
+    };
+    const LoopStats& Stats() const { return stats_; }
+
+    // ---- input
+    InputRouter& Input() { return input_; }
+    const InputRouter& Input() const { return input_; }
     // Queues an input event as if the window had sent it (tests and demos).
-    void QueueEvent(const platform::Event& e) { messageQueue.push_back(e); }
+    void QueueEvent(const platform::Event& e) { input_.Queue(e); }
     // Handles the queued events, then the periodic pointer check.
     void ProcessMessageQueue();
     // Takes the window's pending events (and due demo events) into the queue.
     void PumpMessages();
+    void HideMainWindow();
 
-    // The exit code the program ends with: 0, or non-zero after a fatal error.
-    int ExitCode() const { return exitCode_; }
-    void SetExitCode(int code) { exitCode_ = code; }
+    // ---- the screen
+    WidgetManager* GetWidgetManager() const { return widgetManager_; }
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+    bool Windowed() const { return windowed_; }
+    void SetWindowed(bool windowed);
+    // The desktop refused the windowed mode; full screen is all there is.
+    bool WindowedUnavailable() const { return windowedUnavailable_; }
+    // The desktop refused the windowed mode (tests say so without a desktop).
+    void MarkWindowedUnavailable() { windowedUnavailable_ = true; }
+    void SetVideoOnly(bool videoOnly);
+    const std::string& ProductVersion() const { return productVersion_; }
+
+    // ---- sound (KalderAppAudio.cpp)
+    void PlaySound(int id, int pan);
+    void PlaySound(int id);
+    double GetMasterVolume();
+    double GetMusicVolume() const { return musicVolume_; }
+    double GetSfxVolume() const { return sfxVolume_; }
+    bool IsMuted() const { return muteCount_ > 0; }
+    void SetMasterVolume(double v);
+    void SetMusicVolume(double v);
+    void SetSfxVolume(double v);
+    void Mute();
+    void Unmute();
+    // Null before Init (and without sound, each still answers: it only plays nothing).
+    MusicInterface* Music() const { return musicInterface_; }
+    SoundManager* Sounds() const { return soundManager_; }
+    // Puts other sound and music in (tests that listen to the cues); takes ownership.
+    void ReplaceAudio(SoundManager* sounds, MusicInterface* music);
+
+    // ---- dialogs (KalderAppDialogs.cpp)
+    virtual Dialog* CreateDialog(int id, bool modal, const std::string& header, const std::string& lines,
+                                 const std::string& footer, int buttonMode);
+    Dialog* ShowDialog(int id, bool modal, const std::string& header, const std::string& lines,
+                       const std::string& footer, int buttonMode);
+    Dialog* FindDialog(int id);
+    void AddDialog(int id, Dialog* dialog);
+    bool CloseDialog(int id);
+    int DialogCount() const { return int(dialogs_.size()); }
+    const std::map<int, Dialog*>& Dialogs() const { return dialogs_; }
+    // Deletes the widget after the current loop pass (a widget may ask for its own deletion).
+    void DeferDelete(Widget* widget);
+    void DeleteDeferred();
+
+    // ---- web pages and the update check
+    bool OpenWebPage(const std::string& url, bool closeAfter);
+    virtual void WebPageFailed();
+    void WebPageOpened();
+    UpdateCheck* GetUpdateCheck() const { return updateCheck_.get(); }
+
+    // ---- settings
+    virtual void SaveSettings();
+    virtual void LoadSettings();
+
+    std::string DescribeRunInfo() override;
+
+    // WidgetHost
+    void SetCursorKind(int kind) override { input_.SetCursorKind(kind); }
+    void CopyToClipboard(const std::string& text) override;
+    std::string GetClipboard() override;
+    uint32_t TickCount() override { return clock_->Now(); }
+    DDInterface* DisplayDevice() override { return displayDevice_.get(); }
+    void RequestClose() override { Shutdown(); }
 
     // ImageRegistry: every live memory image, so caches can be purged when the display changes.
     void AddMemoryImage(MemoryImage* image) override;
     void RemoveMemoryImage(MemoryImage* image) override;
 
-    // Fields, as the rest of the framework and the game use them.
-    WidgetManager* widgetManager = nullptr;
-    std::unique_ptr<UpdateCheck> updateCheck;
-    std::map<int, Dialog*> dialogs;
-    uint32_t primaryThreadId = 0;
-    bool windowHidden = false;
-    bool closing = false;
-    int width = 640, height = 480;
-    bool windowed = true;
-    bool windowedUnavailable = false;
-    bool fullScreenUnavailable = false;
-    uint32_t timeLoaded = 0;
-    std::unique_ptr<platform::Window> mainWindow;
-    std::deque<platform::Event> messageQueue;
-    std::unique_ptr<DDInterface> displayDevice;
-    bool videoOnly = false;
-    // Owned; deleted by DestroyAudio (their types are complete only in the audio part).
-    MusicInterface* musicInterface = nullptr;
-    SoundManager* soundManager = nullptr;
-    std::string productName = "Product";
-    std::string productVersion;
-    std::string title = "KalderApp";
-    std::string registryKey;
-    Image* customCursorImages[4] = {};
-    double musicVolume = 0.85, sfxVolume = 0.85;
-    int muteCount = 0;
-    std::set<MemoryImage*> registeredImages;
-    int consecutiveUpdates = 0;
-    int updateInterval = 10;
-    uint32_t lastUpdateTime = 0;
-    int sleepCount = 0, drawCount = 0, fixedUpdateCount = 0;
-    int drawTime = 0;
-    uint32_t lastPresentTime = 0, nextPresentAllowed = 0;
-    int lastBlitTime = 0;
-    int cursorKind = 0;
-    std::vector<Widget*> deferredDeletes;
-    bool mouseInWindow = false;
-    bool running = false;
-    bool active = true;
-    bool minimized = false;
-    bool focusState = true;
-    bool loadingStarted = false;
-    std::atomic<bool> loadingDone{false};
-    bool loaded = false;
-    bool cursorShown = true;
-    bool customCursors = false;
-    std::atomic<int> loadTotal{0}, loadCount{0};
-    bool fatalShutdownRequested = false;
-
 protected:
-    // The settings of registryKey, for the game's own values beside the framework's. Reads give
-    // nothing without a key or a value; writes are kept until SaveSettings writes the file.
+    // The game's identity, set by its constructor: the name the settings and the run information
+    // use, the window's title and the settings' key.
+    void SetProduct(const std::string& name, const std::string& title, const std::string& registryKey);
+    void SetScreenSize(int width, int height);
+
+    // On the loading thread, between Start and the first update that sees it done; counts what it
+    // loads for LoadingProgress.
+    virtual void LoadResources();
+    void SetLoadTotal(int total) { loadTotal_ = total; }
+    void CountLoaded(int count = 1) { loadCount_ += count; }
+    // The application lost the keyboard (or was minimised); the widgets were told.
+    virtual void AppLostFocus();
+
+    // The settings of the registry key, for the game's own values beside the framework's. Reads
+    // give nothing without a key or a value; writes are kept until SaveSettings writes the file.
     std::optional<uint32_t> RegistryReadDword(const std::string& name);
     void RegistryWriteDword(const std::string& name, uint32_t value);
     std::optional<std::string> RegistryReadString(const std::string& name);
@@ -181,12 +197,29 @@ protected:
     bool OpenSettings();
     bool WriteSettingsFile();
 
-    void SetClock(std::unique_ptr<platform::Clock> clock) { clock_ = std::move(clock); }
+    // A clock of the application's own; the loop's time starts over at its present time.
+    void SetClock(std::unique_ptr<platform::Clock> clock);
+    // Makes the widget manager (Init does; tests of the loop without a window call it themselves).
+    void CreateWidgetManager();
+    // The loading counts as done, as an update finds it after the loading thread (tests).
+    void MarkLoaded() { loadingDone_ = loaded_ = true; }
 
 private:
     // CrashRunInfo
     bool CanShowReportWindow() const override { return system_ && system_->HasDisplay(); }
+    // InputListener
+    void CloseRequested() override { Shutdown(); }
+    void MinimizedChanged(bool minimized) override;
+    void FocusChanged(bool hasFocus) override;
+    void ActivationChanged(bool active) override;
 
+    void CreateMainWindow();
+    void PresentScreen();
+    void PurgeImageCaches();
+    // A window or demo event on its way into the queue; the fullscreen key is handled here.
+    void AdmitEvent(const platform::Event& e);
+    void CheckWebPage();
+    void PrintLoopStats(int loops, uint32_t startTime);
     // KalderAppAudio.cpp
     void CreateAudio();
     void UpdateMusic();
@@ -195,32 +228,67 @@ private:
     // KalderAppDialogs.cpp
     void DestroyDialogs();
 
-    void HandleEvent(const platform::Event& e);
-    void RefreshFocus();
-    void CheckPointer();
-    void TakeScreenshots();
-    void LogFrame();
-    void DeleteDeferred();
-
     AppOptions options_;
     std::unique_ptr<platform::Clock> clock_;
-    std::thread loadingThread_;
-    int64_t updateNumber_ = 0;
+    // The backend's parts, from Init on (the window is mainWindow_).
+    std::unique_ptr<platform::AudioOutput> audioOutput_;
+    std::unique_ptr<platform::SystemServices> system_;
+
+    // Identity
+    std::string productName_ = "Product";
+    std::string productVersion_;
+    std::string title_ = "KalderApp";
+    std::string registryKey_;
+    uint32_t primaryThreadId_ = 0;
+    uint32_t timeLoaded_ = 0;
+
+    // The screen
+    WidgetManager* widgetManager_ = nullptr;
+    std::unique_ptr<platform::Window> mainWindow_;
+    std::unique_ptr<DDInterface> displayDevice_;
+    std::set<MemoryImage*> registeredImages_;
+    int width_ = 640, height_ = 480;
+    bool windowed_ = true;
+    bool windowedUnavailable_ = false;
+    bool fullScreenUnavailable_ = false;
+    bool videoOnly_ = false;
+
+    // Input, demos
+    InputRouter input_{*this};
+    DemoSession demo_;
     uint32_t lastTimerCheck_ = 0;
-    int buttonsHeld_ = 0;
+
+    // The loop and the loading thread
+    bool closing_ = false;
+    bool running_ = false;
+    bool fatalShutdownRequested_ = false;
     int exitCode_ = 0;
-    std::vector<DemoEvent> demo_;
-    size_t demoNext_ = 0;
-    DemoRecorder recorder_;
-    size_t nextScreenshot_ = 0;
-    std::FILE* frameLog_ = nullptr;
+    int64_t updateNumber_ = 0;
+    int consecutiveUpdates_ = 0;
+    int updateInterval_ = 10;
+    uint32_t lastUpdateTime_ = 0;
+    uint32_t lastPresentTime_ = 0, nextPresentAllowed_ = 0;
+    LoopStats stats_;
+    std::thread loadingThread_;
+    bool loadingStarted_ = false;
+    std::atomic<bool> loadingDone_{false};
+    bool loaded_ = false;
+    std::atomic<int> loadTotal_{0}, loadCount_{0};
+    std::vector<Widget*> deferredDeletes_;
+
+    // Sound; owned, deleted by DestroyAudio (their types are complete only in the audio part).
+    MusicInterface* musicInterface_ = nullptr;
+    SoundManager* soundManager_ = nullptr;
+    double musicVolume_ = 0.85, sfxVolume_ = 0.85;
+    int muteCount_ = 0;
+
+    // Dialogs, web pages, settings
+    std::map<int, Dialog*> dialogs_;
+    std::unique_ptr<UpdateCheck> updateCheck_;
     bool webPagePending_ = false;
     bool webPageCloseAfter_ = false;
     uint32_t webPageRequested_ = 0;
     std::unique_ptr<platform::SettingsStore> settings_;
-    // The backend's services, from Init on.
-    std::unique_ptr<platform::AudioOutput> audioOutput_;
-    std::unique_ptr<platform::SystemServices> system_;
 };
 
 } // namespace Kalder

@@ -11,79 +11,81 @@ namespace Kalder {
 
 void KalderApp::CreateAudio() {
     if (!audioOutput_) return;
-    if (!soundManager) soundManager = CreateSoundManager(*audioOutput_).release();
-    SetSfxVolume(sfxVolume);
-    if (!musicInterface) musicInterface = CreateMusicInterface(*audioOutput_).release();
-    SetMusicVolume(musicVolume);
+    if (!soundManager_) soundManager_ = CreateSoundManager(*audioOutput_).release();
+    SetSfxVolume(sfxVolume_);
+    if (!musicInterface_) musicInterface_ = CreateMusicInterface(*audioOutput_).release();
+    SetMusicVolume(musicVolume_);
 }
 
 void KalderApp::UpdateMusic() {
-    if (musicInterface) musicInterface->Update();
+    if (musicInterface_) musicInterface_->Update();
 }
 
 void KalderApp::StopAllMusic() {
-    if (musicInterface) musicInterface->StopAllMusic();
+    if (musicInterface_) musicInterface_->StopAllMusic();
+}
+
+void KalderApp::ReplaceAudio(SoundManager* sounds, MusicInterface* music) {
+    DestroyAudio();
+    soundManager_ = sounds;
+    musicInterface_ = music;
 }
 
 void KalderApp::DestroyAudio() {
-    delete musicInterface;
-    musicInterface = nullptr;
-    delete soundManager;
-    soundManager = nullptr;
+    delete musicInterface_;
+    musicInterface_ = nullptr;
+    delete soundManager_;
+    soundManager_ = nullptr;
 }
 
 void KalderApp::PlaySound(int id, int pan) {
-    if (!soundManager) return;
-    SoundInstance* instance = soundManager->GetSoundInstance(id);
+    if (!soundManager_) return;
+    SoundInstance* instance = soundManager_->GetSoundInstance(id);
     if (!instance) return;
     instance->SetPan(pan);
     instance->Play(false, true);
 }
 
 void KalderApp::PlaySound(int id) {
-    if (!soundManager) return;
-    SoundInstance* instance = soundManager->GetSoundInstance(id);
+    if (!soundManager_) return;
+    SoundInstance* instance = soundManager_->GetSoundInstance(id);
     if (!instance) return;
     instance->Play(false, true);
 }
 
-double KalderApp::GetMasterVolume() { return soundManager ? soundManager->GetMasterVolume() : 1.0; }
-double KalderApp::GetMusicVolume() { return musicVolume; }
-double KalderApp::GetSfxVolume() { return sfxVolume; }
-bool KalderApp::IsMuted() { return muteCount > 0; }
+double KalderApp::GetMasterVolume() { return soundManager_ ? soundManager_->GetMasterVolume() : 1.0; }
 
 void KalderApp::SetMasterVolume(double v) {
-    sfxVolume = v;
-    if (soundManager) soundManager->SetMasterVolume(v);
+    sfxVolume_ = v;
+    if (soundManager_) soundManager_->SetMasterVolume(v);
 }
 
 void KalderApp::SetMusicVolume(double v) {
-    musicVolume = v;
-    if (musicInterface) musicInterface->SetVolume(muteCount > 0 ? 0.0 : v);
+    musicVolume_ = v;
+    if (musicInterface_) musicInterface_->SetVolume(muteCount_ > 0 ? 0.0 : v);
 }
 
 void KalderApp::SetSfxVolume(double v) {
-    sfxVolume = v;
-    if (soundManager) soundManager->SetVolume(muteCount > 0 ? 0.0 : v);
+    sfxVolume_ = v;
+    if (soundManager_) soundManager_->SetVolume(muteCount_ > 0 ? 0.0 : v);
 }
 
 void KalderApp::Mute() {
-    ++muteCount;
-    SetMusicVolume(musicVolume);
-    SetSfxVolume(sfxVolume);
+    ++muteCount_;
+    SetMusicVolume(musicVolume_);
+    SetSfxVolume(sfxVolume_);
 }
 
 void KalderApp::Unmute() {
-    if (muteCount > 0) --muteCount;
-    SetMusicVolume(musicVolume);
-    SetSfxVolume(sfxVolume);
+    if (muteCount_ > 0) --muteCount_;
+    SetMusicVolume(musicVolume_);
+    SetSfxVolume(sfxVolume_);
 }
 
-double KalderApp::LoadingProgress() {
-    if (loaded) return 1.0;
-    if (!loadingStarted || loadTotal == 0) return 0.0;
-    return std::min(double(loadCount) / double(loadTotal), 1.0);
+double KalderApp::LoadingProgress() const {
+    if (loaded_) return 1.0;
+    if (!loadingStarted_ || loadTotal_ == 0) return 0.0;
+    return std::min(double(loadCount_) / double(loadTotal_), 1.0);
 }
-
 
 } // namespace Kalder

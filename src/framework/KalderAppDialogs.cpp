@@ -7,14 +7,14 @@
 
 namespace Kalder {
 
-// Open dialogs by id; a modal one is the widget manager's barrier.
+// Open dialogs_ by id; a modal one is the widget manager's barrier.
 
 void KalderApp::DestroyDialogs() {
-    for (auto& [id, dialog] : dialogs) {
-        if (widgetManager) widgetManager->RemoveWidget(dialog);
+    for (auto& [id, dialog] : dialogs_) {
+        if (widgetManager_) widgetManager_->RemoveWidget(dialog);
         delete dialog;
     }
-    dialogs.clear();
+    dialogs_.clear();
 }
 
 Dialog* KalderApp::CreateDialog(int, bool, const std::string&, const std::string&, const std::string&, int) {
@@ -30,42 +30,33 @@ Dialog* KalderApp::ShowDialog(int id, bool modal, const std::string& header, con
 }
 
 Dialog* KalderApp::FindDialog(int id) {
-    auto it = dialogs.find(id);
-    return it == dialogs.end() ? nullptr : it->second;
+    auto it = dialogs_.find(id);
+    return it == dialogs_.end() ? nullptr : it->second;
 }
 
 void KalderApp::AddDialog(int id, Dialog* dialog) {
     CloseDialog(id);
-    dialogs[id] = dialog;
-    widgetManager->AddWidget(dialog);
-    if (dialog->IsModal()) {
-        widgetManager->SetModalBarrier(dialog);
-        ModalDialogOpened();
-    }
+    dialogs_[id] = dialog;
+    widgetManager_->AddWidget(dialog);
+    if (dialog->IsModal()) widgetManager_->SetModalBarrier(dialog);
 }
 
 bool KalderApp::CloseDialog(int id) {
-    auto it = dialogs.find(id);
-    if (it == dialogs.end()) return false;
+    auto it = dialogs_.find(id);
+    if (it == dialogs_.end()) return false;
     Dialog* dialog = it->second;
-    if (dialog->IsModal()) ModalDialogClosed();
-    widgetManager->RemoveWidget(dialog);
+    widgetManager_->RemoveWidget(dialog);
     DeferDelete(dialog);
-    dialogs.erase(it);
-    if (widgetManager->modalBarrier) return true;
+    dialogs_.erase(it);
+    if (widgetManager_->modalBarrier) return true;
     // The remaining modal dialog with the highest id becomes the barrier.
-    for (auto r = dialogs.rbegin(); r != dialogs.rend(); ++r) {
+    for (auto r = dialogs_.rbegin(); r != dialogs_.rend(); ++r) {
         if (r->second->IsModal()) {
-            widgetManager->SetModalBarrier(r->second);
+            widgetManager_->SetModalBarrier(r->second);
             break;
         }
     }
     return true;
 }
-
-int KalderApp::DialogCount() { return int(dialogs.size()); }
-void KalderApp::ModalDialogOpened() {}
-void KalderApp::ModalDialogClosed() {}
-
 
 } // namespace Kalder

@@ -55,7 +55,7 @@ void HighScoreWidget::WriteTable() {
     // The high-score dialog's table can be written while the application is being torn down:
     // report through the platform, and show the message only while the program runs.
     platform::DebugOutput("Failed to create high score file! " + problem + "\n");
-    if (app->closing) return;
+    if (app->Closing()) return;
     app->ShowFatalError("Failed to create high score file!\n"
                         "Please report this problem to support@orrinsdor.example so that we can fix it.");
 }
@@ -94,9 +94,9 @@ void HighScoreWidget::Draw(Graphics& g) {
     g.FillRect(0, 0, width, height);
 
     g.SetColor(Color(255, 255, 255));
-    if (app->board) {
-        app->Renderer().DrawFishes(g, app->board->fishes);
-        app->Renderer().DrawBubbles(g, app->board->bubbles, app->board->waterY);
+    if (app->GetBoard()) {
+        app->Renderer().DrawFishes(g, app->GetBoard()->fishes);
+        app->Renderer().DrawBubbles(g, app->GetBoard()->bubbles, app->GetBoard()->waterY);
     }
 
     g.SetFont(assets.Font(FontId::Medium));

@@ -50,7 +50,7 @@ NextLevelWidget::NextLevelWidget(OrrinApp* application, const GameAssets& assets
     nextLink->SetFont(assets.Font(FontId::Small));
     nextLink->underlineSize = 0;
 
-    if (app->board) levelSeconds = int(app->Milliseconds() - uint32_t(app->board->levelStartTime)) / 1000;
+    if (app->GetBoard()) levelSeconds = int(app->Milliseconds() - uint32_t(app->GetBoard()->levelStartTime)) / 1000;
     // Strategy gives all the time there is, so its players never hear that Action is too fast.
     tipIndex = app->session.gameType == GameType::Strategy ? Random(3) + 1 : Random(4);
     app->PlaySound(Sample::LevelUpVoice);
@@ -83,8 +83,8 @@ std::string NextLevelWidget::TimeText(int seconds) {
 
 std::pair<std::string, std::string> NextLevelWidget::StatisticTexts() const {
     if (afterBonusRound) return {Format("Animals Saved: %d", savedAnimals), Format("Bonus: +%d", 5 * savedAnimals)};
-    const int combos = app->board ? app->board->combosThisLevel : 0;
-    const int best = app->board ? app->board->bestCombo : 0;
+    const int combos = app->GetBoard() ? app->GetBoard()->combosThisLevel : 0;
+    const int best = app->GetBoard() ? app->GetBoard()->bestCombo : 0;
     return {Format("# of Combos: %d", combos), Format("Best Combo: x%d", best)};
 }
 
@@ -155,7 +155,7 @@ void NextLevelWidget::RenderPanel(Graphics& g) {
 void NextLevelWidget::ButtonPress(int) { app->PlaySound(Sample::Click); }
 
 void NextLevelWidget::ButtonDepress(int id) {
-    if (id == 0) app->session.AdvanceLevel(app->board);
+    if (id == 0) app->session.AdvanceLevel(app->GetBoard());
     app->CloseLevelSummary();
 }
 

@@ -42,7 +42,7 @@ OptionsDialog::OptionsDialog(OrrinApp* application, const GameAssets& assets)
     sfxSlider->SetValue(app->GetSfxVolume());
 
     fullscreenBox = std::make_unique<Checkbox>(pictures.unchecked.get(), pictures.checked.get(), 0, this);
-    fullscreenBox->checked = !app->windowed;
+    fullscreenBox->checked = !app->Windowed();
     hintsBox = std::make_unique<Checkbox>(pictures.unchecked.get(), pictures.checked.get(), 1, this);
     hintsBox->checked = app->showHints;
 }
@@ -125,7 +125,7 @@ void OptionsDialog::SliderChanged(int id, double value) {
 }
 
 void OptionsDialog::CheckboxChecked(int id, bool checked) {
-    if (id == 0 && !checked && app->windowedUnavailable) {
+    if (id == 0 && !checked && app->WindowedUnavailable()) {
         app->ShowNoWindowedModeMessage();
         fullscreenBox->checked = true;
         fullscreenBox->MarkDirty();

@@ -17,47 +17,36 @@
 namespace Kalder {
 
 OrrinApp::OrrinApp() {
-    productName = "VidiraRev";
-    title = "Orrin's Dor Deluxe " + productVersion;
-    registryKey = "Tallow\\VidiraRev";
-    width = 640;
-    height = 480;
-    customCursors = true;
+    SetProduct("VidiraRev", "Orrin's Dor Deluxe " + ProductVersion(), "Tallow\\VidiraRev");
+    SetScreenSize(640, 480);
+    Input().SetCustomCursors(true);
 }
 
 OrrinApp::~OrrinApp() {
     destroying_ = true;
     // Closing the program in the middle of a game keeps it for Continue.
-    if (board && !gameOverWidget) board->SaveGame(session.SaveSlot());
+    if (board_ && !gameOver_) board_->SaveGame(session.SaveSlot());
     // Screens queued for deletion still reach back into the application: delete them while it is whole.
-    DeleteDeferredNow();
+    DeleteDeferred();
     auto drop = [this](auto*& screen) {
         if (!screen) return;
-        if (widgetManager) widgetManager->RemoveWidget(screen);
+        if (GetWidgetManager()) GetWidgetManager()->RemoveWidget(screen);
         delete screen;
         screen = nullptr;
-        DeleteDeferredNow();
+        DeleteDeferred();
     };
-    drop(gameOverWidget);
-    drop(selectionScreen);
-    drop(summaryWidget);
-    drop(board);
-    drop(titleScreen);
-    for (Widget* w : ownedButtons) {
-        if (widgetManager) widgetManager->RemoveWidget(w);
+    drop(gameOver_);
+    drop(selectionScreen_);
+    drop(summary_);
+    drop(board_);
+    drop(titleScreen_);
+    for (Widget* w : ownedButtons_) {
+        if (GetWidgetManager()) GetWidgetManager()->RemoveWidget(w);
         delete w;
     }
-    ownedButtons.clear();
-    delete quitButtonImage;
-    delete optionsButtonImage;
-}
-
-void OrrinApp::DeleteDeferredNow() {
-    while (!deferredDeletes.empty()) {
-        std::vector<Widget*> batch;
-        batch.swap(deferredDeletes);
-        for (Widget* w : batch) delete w;
-    }
+    ownedButtons_.clear();
+    delete quitButtonImage_;
+    delete optionsButtonImage_;
 }
 
 uint32_t OrrinApp::Milliseconds() const { return const_cast<OrrinApp*>(this)->TickCount(); }
@@ -66,14 +55,14 @@ uint32_t OrrinApp::Milliseconds() const { return const_cast<OrrinApp*>(this)->Ti
 
 void OrrinApp::Init() {
     KalderApp::Init();
-    if (closing) return;
+    if (Closing()) return;
 
     // The very first run plays in a window; after that the stored screen mode decides.
-    if (!RegistryReadDword("ScreenMode") && !Options().windowed && !windowed) SetWindowed(true);
+    if (!RegistryReadDword("ScreenMode") && !Options().windowed && !Windowed()) SetWindowed(true);
 
-    if (std::string problem = assets_.LoadImages(displayDevice.get()); !problem.empty()) {
+    if (std::string problem = assets_.LoadImages(DisplayDevice()); !problem.empty()) {
         ShowFatalError(problem);
-        fatalShutdownRequested = true;
+        RequestFatalShutdown();
         // A fatal error is not a successful run.
         SetExitCode(1);
         Shutdown();
@@ -83,44 +72,44 @@ void OrrinApp::Init() {
     LoadSongs();
     renderer_ = std::make_unique<BoardRenderer>(assets_, *this, session);
 
-    titleScreen = new TitleScreen(this, assets_);
-    titleScreen->Resize(0, 0, 640, 480);
-    widgetManager->AddWidget(titleScreen);
+    titleScreen_ = new TitleScreen(this, assets_);
+    titleScreen_->Resize(0, 0, 640, 480);
+    GetWidgetManager()->AddWidget(titleScreen_);
 }
 
 void OrrinApp::LoadSongs() {
-    if (!musicInterface) return;
-    musicInterface->LoadSample(Song::Menu, "music/loading", true);
-    musicInterface->LoadSampleWithIntro(Song::Main, "music/mainintro", "music/mainloop", true);
-    musicInterface->LoadSample(Song::GameOver, "music/gameover", true);
-    musicInterface->PlayMusic(Song::Menu, 0, false);
+    if (!Music()) return;
+    Music()->LoadSample(Song::Menu, "music/loading", true);
+    Music()->LoadSampleWithIntro(Song::Main, "music/mainintro", "music/mainloop", true);
+    Music()->LoadSample(Song::GameOver, "music/gameover", true);
+    Music()->PlayMusic(Song::Menu, 0, false);
 }
 
 // The loading thread: the sound effects, counted for the title screen's bar.
 void OrrinApp::LoadResources() {
-    loadTotal = Sample::Count;
-    if (!soundManager || !soundManager->Initialized()) {
-        loadCount += Sample::Count;
+    SetLoadTotal(Sample::Count);
+    if (!Sounds() || !Sounds()->Initialized()) {
+        CountLoaded(Sample::Count);
     } else {
         for (int id = 0; id < Sample::Count; ++id) {
             std::string name = Sample::Name(id);
-            if (!soundManager->LoadSound(id, "sounds/" + name)) {
+            if (!Sounds()->LoadSound(id, "sounds/" + name)) {
                 ShowFatalError("Failed to load sounds\\" + name);
                 SetExitCode(1);
-                fatalShutdownRequested = true;
+                RequestFatalShutdown();
                 return;
             }
-            ++loadCount;
+            CountLoaded();
         }
     }
-    ++loadCount;
+    CountLoaded();
 }
 
 // ---------------------------------------------------------------- settings
 
 void OrrinApp::LoadSettings() {
     KalderApp::LoadSettings();
-    if (auto name = RegistryReadString("LastScoreName")) lastScoreName = name->substr(0, 256);
+    if (auto name = RegistryReadString("LastScoreName")) lastScoreName_ = name->substr(0, 256);
     if (auto v = RegistryReadDword("ShowHints")) showHints = *v != 0;
     if (auto v = RegistryReadDword("ShowTutorial")) showTutorial = *v != 0;
 }
@@ -128,7 +117,7 @@ void OrrinApp::LoadSettings() {
 void OrrinApp::SaveSettings() {
     // The game's values go in before the framework writes the settings file.
     if (OpenSettings()) {
-        if (!lastScoreName.empty()) RegistryWriteString("LastScoreName", lastScoreName);
+        if (!lastScoreName_.empty()) RegistryWriteString("LastScoreName", lastScoreName_);
         RegistryWriteDword("ShowHints", showHints ? 1 : 0);
         RegistryWriteDword("ShowTutorial", showTutorial ? 1 : 0);
     }

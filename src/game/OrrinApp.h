@@ -5,7 +5,6 @@
 //   OrrinAppDialogs.cpp  dialogs, the button dispatcher, quitting, mode help, placing the screens'
 //                        dialogs, the save slots
 // What the board asks of the application (BoardHost) is answered inline below or in those files.
-#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -54,9 +53,9 @@ public:
     void ShowTutorialDialog() override;
     void ShowLevelSummary() override;
     void ShowGameOver() override;
-    bool SummaryShown() const override { return summaryWidget != nullptr; }
-    bool GameOverShown() const override { return gameOverWidget != nullptr; }
-    bool FocusState() const override { return focusState; }
+    bool SummaryShown() const override { return summary_ != nullptr; }
+    bool GameOverShown() const override { return gameOver_ != nullptr; }
+    bool FocusState() const override { return Input().HasFocus(); }
     uint32_t Milliseconds() const override;
     void CloseLevelSummary() override;
     void ShowSelectionScreen(bool keepMusic) override;
@@ -96,27 +95,25 @@ public:
     bool AnySavedGame() const;
     bool SavedGameExists(int slot) const;
 
-    // Screens, each owned through its pointer.
-    Board* board = nullptr;
-    Widget* summaryWidget = nullptr;
-    IntroWidget* selectionScreen = nullptr;
-    TitleScreen* titleScreen = nullptr;
-    Widget* gameOverWidget = nullptr;
+    // The screens now shown; null for those that are not.
+    Board* GetBoard() const { return board_; }
+    Widget* SummaryScreen() const { return summary_; }
+    IntroWidget* SelectionScreen() const { return selectionScreen_; }
+    TitleScreen* GetTitleScreen() const { return titleScreen_; }
+    Widget* GameOverScreen() const { return gameOver_; }
+    // The corner buttons beside the selection screen.
+    ButtonWidget* QuitButton() const { return quitButton_; }
+    ButtonWidget* OptionsButton() const { return optionsButton_; }
 
-    std::vector<Widget*> ownedButtons;
-    MemoryImage* quitButtonImage = nullptr;
-    MemoryImage* optionsButtonImage = nullptr;
-    ButtonWidget* quitButton = nullptr;
-    ButtonWidget* optionsButton = nullptr;
+    // The name last entered for a high score, offered again next time.
+    const std::string& LastScoreName() const { return lastScoreName_; }
+    void SetLastScoreName(const std::string& name) { lastScoreName_ = name; }
 
     // The game in play; it outlives the boards of its levels' screens.
     GameSession session;
     // The player's settings.
     bool showHints = true;
     bool showTutorial = true;
-
-    std::string lastScoreName;
-    uint32_t gameStartTick = 0;
 
 private:
     void LoadSongs();
@@ -125,7 +122,21 @@ private:
     MemoryImage* ComposeCornerImage(int labelIndex);
     void SetBoardPaused(bool paused);
     void QuitToMenu();
-    void DeleteDeferredNow();
+
+    // Screens, each owned through its pointer and deleted through the deferred-delete list.
+    Board* board_ = nullptr;
+    Widget* summary_ = nullptr;
+    IntroWidget* selectionScreen_ = nullptr;
+    TitleScreen* titleScreen_ = nullptr;
+    Widget* gameOver_ = nullptr;
+
+    std::vector<Widget*> ownedButtons_;
+    MemoryImage* quitButtonImage_ = nullptr;
+    MemoryImage* optionsButtonImage_ = nullptr;
+    ButtonWidget* quitButton_ = nullptr;
+    ButtonWidget* optionsButton_ = nullptr;
+
+    std::string lastScoreName_;
 
     GameAssets assets_;
     std::unique_ptr<BoardRenderer> renderer_;

@@ -73,7 +73,7 @@ Dialog* OrrinApp::CreateDialog(int id, bool modal, const std::string& header, co
 }
 
 void OrrinApp::SetBoardPaused(bool p) {
-    if (board) board->paused = p;
+    if (board_) board_->paused = p;
 }
 
 void OrrinApp::ButtonPress(int) { PlaySound(Sample::Click); }
@@ -138,8 +138,8 @@ void OrrinApp::ButtonDepress(int id) {
     case ButtonId::Yes(DialogId::RecordScore):
         if (auto* entry = dynamic_cast<RecordScoreDialog*>(FindDialog(DialogId::RecordScore))) {
             std::string name = entry->Name();
-            if (auto* scores = dynamic_cast<HighScoreWidget*>(gameOverWidget)) scores->RecordName(name);
-            lastScoreName = name;
+            if (auto* scores = dynamic_cast<HighScoreWidget*>(gameOver_)) scores->RecordName(name);
+            lastScoreName_ = name;
         }
         CloseDialog(DialogId::RecordScore);
         return;
@@ -150,17 +150,17 @@ void OrrinApp::ButtonDepress(int id) {
 }
 
 void OrrinApp::QuitToMenu() {
-    if (!board) {
+    if (!board_) {
         Shutdown();
         return;
     }
     // Saving at a level summary starts the next level, saves it and shows the menu itself.
-    board->SaveGame(session.SaveSlot());
-    if (board) ShowSelectionScreen(false);
+    board_->SaveGame(session.SaveSlot());
+    if (board_) ShowSelectionScreen(false);
 }
 
 void OrrinApp::ConfirmQuit() {
-    if (board) {
+    if (board_) {
         Dialog* d = ShowDialog(DialogId::Quit, true, "Quit to Main",
                                "Are you sure you want to end the current game?\nYour game in progress will "
                                "automatically be saved.",
@@ -184,9 +184,9 @@ void OrrinApp::ShowModeHelp(int type) {
 
 void OrrinApp::ApplyOptions(bool fullscreenChecked, bool hintsChecked) {
     bool w = !fullscreenChecked;
-    if (w != windowed) SetWindowed(w);
+    if (w != Windowed()) SetWindowed(w);
     showHints = hintsChecked;
-    if (!showHints && board) board->ClearHints();
+    if (!showHints && board_) board_->ClearHints();
 }
 
 void OrrinApp::ShowNoWindowedModeMessage() {

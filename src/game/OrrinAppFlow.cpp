@@ -19,7 +19,7 @@ namespace Kalder {
 
 void OrrinApp::RemoveAndDefer(Widget*& widget) {
     if (!widget) return;
-    widgetManager->RemoveWidget(widget);
+    GetWidgetManager()->RemoveWidget(widget);
     DeferDelete(widget);
     widget = nullptr;
 }
@@ -38,14 +38,14 @@ MemoryImage* OrrinApp::ComposeCornerImage(int labelIndex) {
 void OrrinApp::EnterMenus() {
     Image* back = assets_.GetImage(Img::ButtonBack);
     const int w = back->GetWidth(), h = back->GetHeight();
-    if (!quitButton) {
-        quitButtonImage = ComposeCornerImage(Img::QuitText);
-        quitButton = AddImageButton(ButtonId::CornerQuit, Rect(5, 431, w, h), quitButtonImage, quitButtonImage, nullptr);
+    if (!quitButton_) {
+        quitButtonImage_ = ComposeCornerImage(Img::QuitText);
+        quitButton_ = AddImageButton(ButtonId::CornerQuit, Rect(5, 431, w, h), quitButtonImage_, quitButtonImage_, nullptr);
     }
-    if (!optionsButton) {
-        optionsButtonImage = ComposeCornerImage(Img::OptionsText);
-        optionsButton = AddImageButton(ButtonId::CornerOptions, Rect(5, 390, w, h), optionsButtonImage,
-                                       optionsButtonImage, nullptr);
+    if (!optionsButton_) {
+        optionsButtonImage_ = ComposeCornerImage(Img::OptionsText);
+        optionsButton_ = AddImageButton(ButtonId::CornerOptions, Rect(5, 390, w, h), optionsButtonImage_,
+                                       optionsButtonImage_, nullptr);
     }
     ShowSelectionScreen(true);
 }
@@ -53,89 +53,88 @@ void OrrinApp::EnterMenus() {
 void OrrinApp::ShowSelectionScreen(bool keepMusic) {
     // The board's save from the level summary asks for the menu too; not while the program closes.
     if (destroying_) return;
-    if (!keepMusic && musicInterface) {
-        musicInterface->FadeOut(Song::Main, true, 0.004);
-        musicInterface->FadeOut(Song::GameOver, true, 0.004);
-        musicInterface->FadeIn(Song::Menu, -1, 0.002, false);
+    if (!keepMusic && Music()) {
+        Music()->FadeOut(Song::Main, true, 0.004);
+        Music()->FadeOut(Song::GameOver, true, 0.004);
+        Music()->FadeIn(Song::Menu, -1, 0.002, false);
     }
-    Widget* title = titleScreen;
+    Widget* title = titleScreen_;
     RemoveAndDefer(title);
-    titleScreen = nullptr;
-    RemoveAndDefer(gameOverWidget);
-    RemoveAndDefer(summaryWidget);
-    Widget* b = board;
+    titleScreen_ = nullptr;
+    RemoveAndDefer(gameOver_);
+    RemoveAndDefer(summary_);
+    Widget* b = board_;
     RemoveAndDefer(b);
-    board = nullptr;
+    board_ = nullptr;
     CloseSelectionScreen();
     CloseDialog(DialogId::ModeHelp);
 
-    selectionScreen = new IntroWidget(this, assets_);
-    selectionScreen->Resize(0, 0, 640, 480);
-    widgetManager->AddWidget(selectionScreen);
-    widgetManager->SendToBack(selectionScreen);
-    widgetManager->SetFocus(selectionScreen);
+    selectionScreen_ = new IntroWidget(this, assets_);
+    selectionScreen_->Resize(0, 0, 640, 480);
+    GetWidgetManager()->AddWidget(selectionScreen_);
+    GetWidgetManager()->SendToBack(selectionScreen_);
+    GetWidgetManager()->SetFocus(selectionScreen_);
     // From the bottom: Options, Quit, the selection screen over both; a board later lies below them.
-    if (quitButton) widgetManager->SendToBack(quitButton);
-    if (optionsButton) widgetManager->SendToBack(optionsButton);
+    if (quitButton_) GetWidgetManager()->SendToBack(quitButton_);
+    if (optionsButton_) GetWidgetManager()->SendToBack(optionsButton_);
 }
 
 void OrrinApp::CloseSelectionScreen() {
-    Widget* w = selectionScreen;
+    Widget* w = selectionScreen_;
     RemoveAndDefer(w);
-    selectionScreen = nullptr;
+    selectionScreen_ = nullptr;
 }
 
 void OrrinApp::StartGame(bool fromSave) {
-    Widget* title = titleScreen;
+    Widget* title = titleScreen_;
     RemoveAndDefer(title);
-    titleScreen = nullptr;
-    Widget* b = board;
+    titleScreen_ = nullptr;
+    Widget* b = board_;
     RemoveAndDefer(b);
-    board = nullptr;
+    board_ = nullptr;
     CloseSelectionScreen();
 
     session.BeginGame();
-    board = new Board(this, session, fromSave);
-    board->drawer = renderer_.get();
-    board->Resize(0, 0, 640, 480);
-    widgetManager->AddWidget(board);
-    widgetManager->SendToBack(board);
-    widgetManager->SetFocus(board);
-    gameStartTick = TickCount();
+    board_ = new Board(this, session, fromSave);
+    board_->drawer = renderer_.get();
+    board_->Resize(0, 0, 640, 480);
+    GetWidgetManager()->AddWidget(board_);
+    GetWidgetManager()->SendToBack(board_);
+    GetWidgetManager()->SetFocus(board_);
 
-    if (musicInterface) {
-        musicInterface->StopMusic(Song::Menu);
-        musicInterface->PlayMusic(Song::Main, 0, false);
+    if (Music()) {
+        Music()->StopMusic(Song::Menu);
+        Music()->PlayMusic(Song::Main, 0, false);
     }
 }
 
 void OrrinApp::ShowLevelSummary() {
-    if (summaryWidget) return;
-    summaryWidget = new NextLevelWidget(this, assets_);
+    if (summary_) return;
+    summary_ = new NextLevelWidget(this, assets_);
     Image* frame = assets_.GetImage(Img::Frame);
-    summaryWidget->Resize(CellX(0) - 10, CellY(0) - 10, frame->GetWidth(), frame->GetHeight());
-    widgetManager->AddWidget(summaryWidget);
-    widgetManager->SetFocus(summaryWidget);
-    widgetManager->MarkAllDirty();
+    summary_->Resize(CellX(0) - 10, CellY(0) - 10, frame->GetWidth(), frame->GetHeight());
+    GetWidgetManager()->AddWidget(summary_);
+    GetWidgetManager()->SetFocus(summary_);
+    GetWidgetManager()->MarkAllDirty();
 }
 
-void OrrinApp::CloseLevelSummary() { RemoveAndDefer(summaryWidget); }
+void OrrinApp::CloseLevelSummary() { RemoveAndDefer(summary_); }
 
 void OrrinApp::ShowGameOver() {
-    if (gameOverWidget) return;
-    if (musicInterface) {
-        musicInterface->FadeOut(Song::Main, true, 0.004);
-        musicInterface->FadeIn(Song::GameOver, -1, 0.002, false);
+    if (gameOver_) return;
+    if (Music()) {
+        Music()->FadeOut(Song::Main, true, 0.004);
+        Music()->FadeIn(Song::GameOver, -1, 0.002, false);
     }
-    gameOverWidget = new HighScoreWidget(this, assets_);
-    gameOverWidget->Resize(0, 0, 640, 480);
-    widgetManager->AddWidget(gameOverWidget);
+    gameOver_ = new HighScoreWidget(this, assets_);
+    gameOver_->Resize(0, 0, 640, 480);
+    GetWidgetManager()->AddWidget(gameOver_);
 }
 
 void OrrinApp::AppLostFocus() {
     KalderApp::AppLostFocus();
     // The board shows its paused look at once.
-    if (board) board->MarkDirty();
+    if (board_) board_->MarkDirty();
 }
 
 // ---------------------------------------------------------------- buttons the application owns
@@ -147,8 +146,8 @@ ButtonWidget* OrrinApp::OwnButton(ButtonWidget* button, const Rect& rect, Image*
     button->overImage = over;
     button->downImage = pressed;
     button->insets = {-1, -1, -1, -1};
-    widgetManager->AddWidget(button);
-    ownedButtons.push_back(button);
+    GetWidgetManager()->AddWidget(button);
+    ownedButtons_.push_back(button);
     return button;
 }
 
@@ -161,10 +160,10 @@ ButtonWidget* OrrinApp::AddDialogButton(int id, const Rect& rect, Image* normal,
 }
 
 void OrrinApp::ReleaseButton(ButtonWidget* button) {
-    auto it = std::find(ownedButtons.begin(), ownedButtons.end(), button);
-    if (it == ownedButtons.end()) return;
-    ownedButtons.erase(it);
-    widgetManager->RemoveWidget(button);
+    auto it = std::find(ownedButtons_.begin(), ownedButtons_.end(), button);
+    if (it == ownedButtons_.end()) return;
+    ownedButtons_.erase(it);
+    GetWidgetManager()->RemoveWidget(button);
     DeferDelete(button);
 }
 

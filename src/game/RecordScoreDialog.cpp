@@ -23,7 +23,7 @@ RecordScoreDialog::RecordScoreDialog(OrrinApp* application, const GameAssets& as
     const int rows[5][4] = {{0, 0, 0, 0}, {0, 0, 0, 0}, {240, 240, 255, 255}, {255, 255, 255, 255}, {0, 0, 0, 255}};
     nameField->SetColors(rows, 5);
     nameField->maxChars = 120;
-    nameField->SetText(app->lastScoreName);
+    nameField->SetText(app->LastScoreName());
 }
 
 RecordScoreDialog::~RecordScoreDialog() = default;

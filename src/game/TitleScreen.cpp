@@ -45,7 +45,7 @@ void TitleScreen::Update() {
     Widget::Update();
     if (playShown || updateCount % 4 != 0) return;
     shownProgress = app->LoadingProgress();
-    if (shownProgress == 1.0 && app->loaded) {
+    if (shownProgress == 1.0 && app->Loaded()) {
         playLink->SetVisible(true);
         playShown = true;
     }
@@ -61,7 +61,7 @@ void TitleScreen::Draw(Graphics& g) {
 
     g.SetFont(assets.Font(FontId::Small));
     g.SetColor(Color(255, 255, 255));
-    g.DrawString("Version " + app->productVersion, 22, 194);
+    g.DrawString("Version " + app->ProductVersion(), 22, 194);
     if (playLink->visible) {
         // A dark shadow above and left of the link, which draws its own text on top.
         int lw = assets.Font(FontId::Small)->StringWidth(kPlayLabel);

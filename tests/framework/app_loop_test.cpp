@@ -21,18 +21,19 @@ struct LoopApp : KalderApp {
         auto c = std::make_unique<platform::VirtualClock>();
         clock = c.get();
         SetClock(std::move(c));
-        widgetManager = new WidgetManager(this);
-        widgetManager->Resize(640, 480);
-        lastUpdateTime = lastPresentTime = nextPresentAllowed = 0;
+        CreateWidgetManager();
     }
     void FixedUpdate() override {
         ++updates;
         KalderApp::FixedUpdate();
     }
-    bool DrawFrame() override {
-        ++drawSteps;
-        return KalderApp::DrawFrame();
+    // One pass of the loop; a pass without an update is a draw step.
+    void Step() {
+        int before = updates;
+        RunLoopStep();
+        if (updates == before) ++drawSteps;
     }
+    using KalderApp::MarkLoaded;
     platform::VirtualClock* clock;
     int updates = 0, drawSteps = 0;
 };
@@ -49,9 +50,9 @@ struct CountingWidget : Widget {
 
 TEST(AppLoop, AfterLoadingTenCatchUpUpdatesForceOneDraw) {
     LoopApp app;
-    app.loaded = true;
+    app.MarkLoaded();
     app.clock->Advance(900);
-    for (int i = 0; i < 30; ++i) app.RunLoopStep();
+    for (int i = 0; i < 30; ++i) app.Step();
     EXPECT_EQ(app.updates, 27);
     EXPECT_EQ(app.drawSteps, 3);
 }
@@ -59,7 +60,7 @@ TEST(AppLoop, AfterLoadingTenCatchUpUpdatesForceOneDraw) {
 TEST(AppLoop, BeforeLoadingUpdatesCatchUpWithoutForcedDraws) {
     LoopApp app;
     app.clock->Advance(200);
-    for (int i = 0; i < 20; ++i) app.RunLoopStep();
+    for (int i = 0; i < 20; ++i) app.Step();
     EXPECT_EQ(app.updates, 20);
     EXPECT_EQ(app.drawSteps, 0);
 }
@@ -67,39 +68,39 @@ TEST(AppLoop, BeforeLoadingUpdatesCatchUpWithoutForcedDraws) {
 TEST(AppLoop, AClockJumpCatchesUpAtMostOneSecond) {
     LoopApp app;
     app.clock->Advance(5000);
-    while (app.drawSteps == 0) app.RunLoopStep();
+    while (app.drawSteps == 0) app.Step();
     // the update that was due anyway, then 100 for the second kept
     EXPECT_EQ(app.updates, 101);
 }
 
 TEST(AppLoop, AnUnchangedScreenIsPresentedOnceASecondAndTheLoopSleeps) {
     LoopApp app;
-    app.loaded = true;
+    app.MarkLoaded();
     CountingWidget w;
     w.Resize(0, 0, 10, 10);
-    app.widgetManager->AddWidget(&w);
-    while (app.clock->Now() <= 5000) app.RunLoopStep();
-    EXPECT_EQ(app.drawCount, 5);
+    app.GetWidgetManager()->AddWidget(&w);
+    while (app.clock->Now() <= 5000) app.Step();
+    EXPECT_EQ(app.Stats().drawCount, 5);
     EXPECT_GE(app.updates, 499);
-    EXPECT_GE(app.sleepCount, 499); // it sleeps until the next update instead of spinning
-    app.widgetManager->RemoveWidget(&w);
+    EXPECT_GE(app.Stats().sleepCount, 499); // it sleeps until the next update instead of spinning
+    app.GetWidgetManager()->RemoveWidget(&w);
 }
 
 TEST(AppLoop, FullScreenAndInactiveUpdatesNoWidgets) {
     LoopApp app;
     CountingWidget w;
-    app.widgetManager->AddWidget(&w);
-    app.windowed = false;
-    app.active = false;
+    app.GetWidgetManager()->AddWidget(&w);
+    app.SetWindowed(false);
+    app.Input().SetActive(false);
     app.clock->Advance(100);
-    for (int i = 0; i < 10; ++i) app.RunLoopStep();
+    for (int i = 0; i < 10; ++i) app.Step();
     EXPECT_EQ(w.updateCount, 0);
-    EXPECT_EQ(app.fixedUpdateCount, 0);
-    app.active = true;
+    EXPECT_EQ(app.Stats().fixedUpdateCount, 0);
+    app.Input().SetActive(true);
     app.clock->Advance(10);
-    app.RunLoopStep();
+    app.Step();
     EXPECT_EQ(w.updateCount, 1);
-    app.widgetManager->RemoveWidget(&w);
+    app.GetWidgetManager()->RemoveWidget(&w);
 }
 
 TEST(AppLoop, MinimisingMutesAndQuittingWhileMinimisedKeepsThePlayersMuteState) {
@@ -110,7 +111,7 @@ TEST(AppLoop, MinimisingMutesAndQuittingWhileMinimisedKeepsThePlayersMuteState) 
     app.QueueEvent(e);
     app.ProcessMessageQueue();
     EXPECT_TRUE(app.IsMuted());
-    EXPECT_FALSE(app.focusState);
+    EXPECT_FALSE(app.Input().HasFocus());
     app.Shutdown();
     EXPECT_FALSE(app.IsMuted());
 }
@@ -122,9 +123,9 @@ TEST(AppDialogs, ClosingTheBarrierMakesTheHighestRemainingModalIdTheBarrier) {
         made[id] = new Dialog(nullptr, nullptr, id, true, "", "", "", 0);
         app.AddDialog(id, made[id]);
     }
-    EXPECT_EQ(app.widgetManager->modalBarrier, made[3]);
+    EXPECT_EQ(app.GetWidgetManager()->modalBarrier, made[3]);
     EXPECT_TRUE(app.CloseDialog(3));
-    EXPECT_EQ(app.widgetManager->modalBarrier, made[5]);
+    EXPECT_EQ(app.GetWidgetManager()->modalBarrier, made[5]);
     EXPECT_FALSE(app.CloseDialog(3));
     EXPECT_EQ(app.DialogCount(), 2);
     EXPECT_EQ(app.FindDialog(1), made[1]);
@@ -150,10 +151,10 @@ struct InputLog : Widget {
 struct ScriptedApp : KalderApp {
     void Init() override {
         KalderApp::Init();
-        widgetManager->AddWidget(&log);
+        GetWidgetManager()->AddWidget(&log);
     }
     ~ScriptedApp() override {
-        if (widgetManager) widgetManager->RemoveWidget(&log);
+        if (GetWidgetManager()) GetWidgetManager()->RemoveWidget(&log);
     }
     void FixedUpdate() override {
         KalderApp::FixedUpdate();

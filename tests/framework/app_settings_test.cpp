@@ -13,7 +13,7 @@ namespace fs = std::filesystem;
 namespace {
 
 struct SettingsApp : KalderApp {
-    SettingsApp() { registryKey = "Tallow\\VidiraRev"; }
+    SettingsApp() { SetProduct("Product", "KalderApp", "Tallow\\VidiraRev"); }
 };
 
 struct AppSettingsTest : ::testing::Test {
@@ -41,11 +41,11 @@ TEST_F(AppSettingsTest, FirstRunUsesDefaultsAndCreatesTheFileAtExit) {
     {
         SettingsApp app;
         app.LoadSettings();
-        EXPECT_TRUE(app.windowed);
-        EXPECT_DOUBLE_EQ(app.musicVolume, 0.85);
-        EXPECT_DOUBLE_EQ(app.sfxVolume, 0.85);
+        EXPECT_TRUE(app.Windowed());
+        EXPECT_DOUBLE_EQ(app.GetMusicVolume(), 0.85);
+        EXPECT_DOUBLE_EQ(app.GetSfxVolume(), 0.85);
         EXPECT_FALSE(app.IsMuted());
-        EXPECT_FALSE(app.customCursors);
+        EXPECT_FALSE(app.Input().CustomCursors());
         app.SaveSettings();
     }
     EXPECT_EQ(Read(), "MusicVolume=85\nSfxVolume=85\nMuted=0\nScreenMode=0\nCustomCursors=0\n");
@@ -55,11 +55,11 @@ TEST_F(AppSettingsTest, StoredValuesConvertBothWays) {
     Write("MusicVolume=40\nSfxVolume=100\nMuted=5\nScreenMode=1\nCustomCursors=7\nGameValue=3\n");
     SettingsApp app;
     app.LoadSettings();
-    EXPECT_DOUBLE_EQ(app.musicVolume, 0.4);
-    EXPECT_DOUBLE_EQ(app.sfxVolume, 1.0);
+    EXPECT_DOUBLE_EQ(app.GetMusicVolume(), 0.4);
+    EXPECT_DOUBLE_EQ(app.GetSfxVolume(), 1.0);
     EXPECT_TRUE(app.IsMuted());
-    EXPECT_FALSE(app.windowed);
-    EXPECT_TRUE(app.customCursors);
+    EXPECT_FALSE(app.Windowed());
+    EXPECT_TRUE(app.Input().CustomCursors());
     app.SaveSettings();
     EXPECT_EQ(Read(), "MusicVolume=40\nSfxVolume=100\nMuted=1\nScreenMode=1\nCustomCursors=1\nGameValue=3\n");
 }
@@ -68,8 +68,8 @@ TEST_F(AppSettingsTest, ACorruptFileLeavesTheDefaults) {
     Write("MusicVolume=loud\n\x01\x02garbage\nScreenMode=-4\n");
     SettingsApp app;
     app.LoadSettings();
-    EXPECT_DOUBLE_EQ(app.musicVolume, 0.85);
-    EXPECT_TRUE(app.windowed);
+    EXPECT_DOUBLE_EQ(app.GetMusicVolume(), 0.85);
+    EXPECT_TRUE(app.Windowed());
 }
 
 TEST_F(AppSettingsTest, NoKeyReadsAndWritesNothing) {

@@ -22,16 +22,16 @@ TEST(WebLinks, AHeadlessRunOpensNoBrowserAndReportsTheFailure) {
     app.SetOptions(options);
     EXPECT_FALSE(app.OpenWebPage("https://example.org/", true));
     EXPECT_EQ(app.failed, 1);
-    EXPECT_FALSE(app.closing); // a refused page never closes the game
+    EXPECT_FALSE(app.Closing()); // a refused page never closes the game
 }
 
 TEST(UpdateCheck, IsMadeWithTheApplicationAndShutDownWithIt) {
     LinkApp app;
-    ASSERT_NE(app.updateCheck, nullptr);
-    EXPECT_FALSE(app.updateCheck->Pending());
-    EXPECT_FALSE(app.updateCheck->IsShutDown());
+    ASSERT_NE(app.GetUpdateCheck(), nullptr);
+    EXPECT_FALSE(app.GetUpdateCheck()->Pending());
+    EXPECT_FALSE(app.GetUpdateCheck()->IsShutDown());
     app.Shutdown();
-    EXPECT_TRUE(app.updateCheck->IsShutDown());
+    EXPECT_TRUE(app.GetUpdateCheck()->IsShutDown());
 }
 
 } // namespace

@@ -31,25 +31,25 @@ void Empty(Board& b) {
 
 TEST(AppFlow, TitleOffersPlayOnlyAfterLoadingThenLeadsToTheSelection) {
     auto app = StartGameApp();
-    ASSERT_TRUE(app->titleScreen);
-    EXPECT_FALSE(app->titleScreen->playLink->visible);
+    ASSERT_TRUE(app->GetTitleScreen());
+    EXPECT_FALSE(app->GetTitleScreen()->playLink->visible);
     RunUpdates(*app, 4);
-    EXPECT_TRUE(app->loaded);
-    EXPECT_TRUE(app->titleScreen->playLink->visible);
-    EXPECT_DOUBLE_EQ(app->titleScreen->shownProgress, 1.0);
+    EXPECT_TRUE(app->Loaded());
+    EXPECT_TRUE(app->GetTitleScreen()->playLink->visible);
+    EXPECT_DOUBLE_EQ(app->GetTitleScreen()->shownProgress, 1.0);
 
-    app->titleScreen->ButtonDepress(1);
+    app->GetTitleScreen()->ButtonDepress(1);
     RunUpdates(*app, 1);
-    EXPECT_FALSE(app->titleScreen);
-    ASSERT_TRUE(app->selectionScreen);
-    EXPECT_FALSE(app->selectionScreen->continueButton) << "Continue offered without a saved game";
-    ASSERT_TRUE(app->quitButton && app->optionsButton);
+    EXPECT_FALSE(app->GetTitleScreen());
+    ASSERT_TRUE(app->SelectionScreen());
+    EXPECT_FALSE(app->SelectionScreen()->continueButton) << "Continue offered without a saved game";
+    ASSERT_TRUE(app->QuitButton() && app->OptionsButton());
     // From the bottom: Options, Quit, then the selection screen that covers them.
-    const auto& list = app->widgetManager->Widgets();
+    const auto& list = app->GetWidgetManager()->Widgets();
     auto pos = [&](Widget* w) { return std::distance(list.begin(), std::find(list.begin(), list.end(), w)); };
-    EXPECT_LT(pos(app->optionsButton), pos(app->quitButton));
-    EXPECT_LT(pos(app->quitButton), pos(app->selectionScreen));
-    EXPECT_EQ(app->quitButton->GetRect(), Rect(5, 431, app->Assets().GetImage(Img::ButtonBack)->GetWidth(),
+    EXPECT_LT(pos(app->OptionsButton()), pos(app->QuitButton()));
+    EXPECT_LT(pos(app->QuitButton()), pos(app->SelectionScreen()));
+    EXPECT_EQ(app->QuitButton()->GetRect(), Rect(5, 431, app->Assets().GetImage(Img::ButtonBack)->GetWidth(),
                                                app->Assets().GetImage(Img::ButtonBack)->GetHeight()));
 }
 
@@ -57,7 +57,7 @@ TEST(AppFlow, HoveringAButtonFadesInItsDescription) {
     auto app = StartGameApp();
     RunUpdates(*app, 4);
     app->EnterMenus();
-    IntroWidget* intro = app->selectionScreen;
+    IntroWidget* intro = app->SelectionScreen();
     intro->strategyButton->isOver = true;
     RunUpdates(*app, 1);
     EXPECT_EQ(intro->hoverIndex, 2);
@@ -80,16 +80,16 @@ TEST(AppFlow, OnlyTheSlotOfThePickedTypeAsksBeforeANewGame) {
     ASSERT_TRUE(confirm);
     EXPECT_EQ(confirm->header, "START NEW GAME");
     EXPECT_EQ(confirm->GetRect(), Rect(110, 115, 420, 250));
-    EXPECT_FALSE(app->board);
+    EXPECT_FALSE(app->GetBoard());
     app->ButtonDepress(ButtonId::No(DialogId::NewGame));
     EXPECT_FALSE(app->FindDialog(DialogId::NewGame));
     EXPECT_TRUE(app->SavedGameExists(1));
 
     StartNewGame(*app, ButtonId::Action);
     EXPECT_FALSE(app->FindDialog(DialogId::NewGame));
-    ASSERT_TRUE(app->board) << "Action should start without asking: only the Strategy slot holds a game";
+    ASSERT_TRUE(app->GetBoard()) << "Action should start without asking: only the Strategy slot holds a game";
     EXPECT_EQ(app->session.gameType, GameType::Action);
-    EXPECT_EQ(app->board->drawer != nullptr, true);
+    EXPECT_EQ(app->GetBoard()->drawer != nullptr, true);
     EXPECT_TRUE(app->SavedGameExists(1));
 }
 
@@ -98,19 +98,19 @@ TEST(AppFlow, AWonLevelShowsTheSummaryAndItsLinkStartsTheNext) {
     RunUpdates(*app, 4);
     app->EnterMenus();
     StartNewGame(*app, ButtonId::Action);
-    Board* board = app->board;
+    Board* board = app->GetBoard();
     ASSERT_TRUE(board);
     ASSERT_TRUE(RunUntil(*app, 3000, [&] { return board->state == BoardState::Playing; }));
     Empty(*board);
-    ASSERT_TRUE(RunUntil(*app, 20000, [&] { return app->summaryWidget != nullptr; })) << "state " << board->state;
-    EXPECT_EQ(app->summaryWidget->GetRect(), Rect(168, 6, app->Assets().GetImage(Img::Frame)->GetWidth(),
+    ASSERT_TRUE(RunUntil(*app, 20000, [&] { return app->SummaryScreen() != nullptr; })) << "state " << board->state;
+    EXPECT_EQ(app->SummaryScreen()->GetRect(), Rect(168, 6, app->Assets().GetImage(Img::Frame)->GetWidth(),
                                                   app->Assets().GetImage(Img::Frame)->GetHeight()));
     EXPECT_EQ(app->session.level, 1);
-    dynamic_cast<ButtonListener*>(app->summaryWidget)->ButtonDepress(0);
+    dynamic_cast<ButtonListener*>(app->SummaryScreen())->ButtonDepress(0);
     RunUpdates(*app, 1);
-    EXPECT_FALSE(app->summaryWidget);
+    EXPECT_FALSE(app->SummaryScreen());
     EXPECT_EQ(app->session.level, 2);
-    EXPECT_EQ(app->board, board);
+    EXPECT_EQ(app->GetBoard(), board);
 }
 
 TEST(AppFlow, ALostGameShowsTheGameOverAndQuittingDeletesTheSave) {
@@ -118,14 +118,14 @@ TEST(AppFlow, ALostGameShowsTheGameOverAndQuittingDeletesTheSave) {
     RunUpdates(*app, 4);
     app->EnterMenus();
     StartNewGame(*app, ButtonId::Puzzle);
-    Board* board = app->board;
+    Board* board = app->GetBoard();
     ASSERT_TRUE(board);
     EXPECT_TRUE(app->FindDialog(DialogId::ModeHelp)) << "a Puzzle level starts with its explanation";
     app->ButtonDepress(ButtonId::Yes(DialogId::ModeHelp));
     EXPECT_FALSE(board->paused);
     ASSERT_TRUE(RunUntil(*app, 3000, [&] { return board->state == BoardState::Playing; }));
     board->waterY = board->arkLineY - 5;
-    ASSERT_TRUE(RunUntil(*app, 20000, [&] { return app->gameOverWidget != nullptr; })) << "state " << board->state;
+    ASSERT_TRUE(RunUntil(*app, 20000, [&] { return app->GameOverScreen() != nullptr; })) << "state " << board->state;
 
     WriteFakeSave(*app, 2);
     app->ButtonDepress(ButtonId::CornerQuit);
@@ -135,9 +135,9 @@ TEST(AppFlow, ALostGameShowsTheGameOverAndQuittingDeletesTheSave) {
     EXPECT_EQ(quit->GetRect(), Rect(187, 87, 416, 300));
     app->ButtonDepress(ButtonId::Yes(DialogId::Quit));
     RunUpdates(*app, 1);
-    EXPECT_FALSE(app->board);
-    EXPECT_FALSE(app->gameOverWidget);
-    EXPECT_TRUE(app->selectionScreen);
+    EXPECT_FALSE(app->GetBoard());
+    EXPECT_FALSE(app->GameOverScreen());
+    EXPECT_TRUE(app->SelectionScreen());
     EXPECT_FALSE(app->SavedGameExists(2)) << "a game that is over must not be offered again";
 }
 
@@ -152,10 +152,10 @@ TEST(AppFlow, QuittingWithoutABoardAsksAndThenEndsTheProgram) {
     EXPECT_EQ(quit->GetRect().x, 237);
     EXPECT_EQ(quit->GetRect().width, 316);
     app->ButtonDepress(ButtonId::No(DialogId::Quit));
-    EXPECT_FALSE(app->closing);
+    EXPECT_FALSE(app->Closing());
     app->ButtonDepress(ButtonId::Quit);
     app->ButtonDepress(ButtonId::Yes(DialogId::Quit));
-    EXPECT_TRUE(app->closing);
+    EXPECT_TRUE(app->Closing());
 }
 
 TEST(AppFlow, ModeHelpHeadersAndPlacements) {

@@ -74,12 +74,9 @@ public:
 
 // Swaps the application's audio for recorders it deletes as its own.
 std::pair<RecordingMusic*, RecordingSounds*> Record(OrrinApp& app) {
-    delete app.musicInterface;
-    delete app.soundManager;
     auto* music = new RecordingMusic;
     auto* sounds = new RecordingSounds;
-    app.musicInterface = music;
-    app.soundManager = sounds;
+    app.ReplaceAudio(sounds, music);
     return {music, sounds};
 }
 
@@ -116,7 +113,7 @@ TEST(AudioCues, ButtonsClickOnThePressAndTheSummarySpeaks) {
     EXPECT_EQ(std::count(sounds->played.begin(), sounds->played.end(), Sample::Click), 0);
 
     StartNewGame(*app, ButtonId::Action);
-    ASSERT_TRUE(app->board);
+    ASSERT_TRUE(app->GetBoard());
     sounds->played.clear();
     app->ShowLevelSummary();
     EXPECT_EQ(sounds->played, std::vector<int>{Sample::LevelUpVoice});

@@ -39,8 +39,8 @@ TEST(BoardRenderer, LevelLabelGrowsFiveColumnsEachSideWithASecondDigit) {
     RunUpdates(*app, 4);
     app->EnterMenus();
     StartNewGame(*app, ButtonId::Action);
-    ASSERT_TRUE(app->board);
-    const Board& board = *app->board;
+    ASSERT_TRUE(app->GetBoard());
+    const Board& board = *app->GetBoard();
 
     // Plain Puzzle shows no level: the difference to it is the level label alone.
     app->session.gameType = GameType::Puzzle;

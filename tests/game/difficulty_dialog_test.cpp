@@ -57,7 +57,7 @@ TEST(DifficultyDialog, HardStrategyDeletesOnlyTheStrategySave) {
     EXPECT_EQ(app->session.difficulty, 8);
     EXPECT_FALSE(app->SavedGameExists(1));
     EXPECT_TRUE(app->SavedGameExists(0));
-    EXPECT_TRUE(app->board);
+    EXPECT_TRUE(app->GetBoard());
     EXPECT_EQ(app->session.gameType, GameType::Strategy);
     EXPECT_FALSE(Difficulty(*app));
 }
@@ -72,8 +72,8 @@ TEST(DifficultyDialog, CancelKeepsEverySave) {
     RunUpdates(*app, 1);
     EXPECT_FALSE(Difficulty(*app));
     EXPECT_TRUE(app->SavedGameExists(2));
-    EXPECT_FALSE(app->board);
-    EXPECT_TRUE(app->selectionScreen);
+    EXPECT_FALSE(app->GetBoard());
+    EXPECT_TRUE(app->SelectionScreen());
     EXPECT_EQ(app->session.difficulty, 4);
 }
 
@@ -116,8 +116,8 @@ TEST(LoadGameDialog, ChoosingASlotContinuesItsGameType) {
     auto* d = dynamic_cast<LoadGameDialog*>(app->FindDialog(DialogId::LoadGame));
     ASSERT_TRUE(d);
     d->ButtonDepress(1);
-    EXPECT_FALSE(app->selectionScreen) << "closed before the board came";
-    EXPECT_TRUE(app->board);
+    EXPECT_FALSE(app->SelectionScreen()) << "closed before the board came";
+    EXPECT_TRUE(app->GetBoard());
     EXPECT_EQ(app->session.gameType, GameType::Strategy);
     RunUpdates(*app, 1);
     EXPECT_FALSE(app->FindDialog(DialogId::LoadGame));
@@ -132,7 +132,7 @@ TEST(LoadGameDialog, CancelOnlyCloses) {
     d->ButtonDepress(ButtonId::Yes(DialogId::LoadGame));
     RunUpdates(*app, 1);
     EXPECT_FALSE(app->FindDialog(DialogId::LoadGame));
-    EXPECT_TRUE(app->selectionScreen);
+    EXPECT_TRUE(app->SelectionScreen());
     EXPECT_TRUE(app->SavedGameExists(0));
 }
 

@@ -55,9 +55,7 @@ std::unique_ptr<OrrinApp> StartGameApp() {
     app->SetOptions(options);
     app->Init();
     // What the loading thread does, on this thread; the next update notices it.
-    app->loadingStarted = true;
-    app->LoadResources();
-    app->loadingDone = true;
+    app->LoadResourcesHere();
     return app;
 }
 
@@ -71,11 +69,7 @@ void RunUpdates(OrrinApp& app, int n) {
         app.FixedUpdate();
         app.GetClock().Sleep(10);
         // What the main loop does after every step.
-        while (!app.deferredDeletes.empty()) {
-            std::vector<Widget*> batch;
-            batch.swap(app.deferredDeletes);
-            for (Widget* w : batch) delete w;
-        }
+        app.DeleteDeferred();
     }
 }
 

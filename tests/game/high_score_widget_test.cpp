@@ -39,7 +39,7 @@ protected:
     HighScoreWidget* Lose(int score) {
         app->session.score = score;
         app->ShowGameOver();
-        return dynamic_cast<HighScoreWidget*>(app->gameOverWidget);
+        return dynamic_cast<HighScoreWidget*>(app->GameOverScreen());
     }
     // Runs the screen's own updates until the name request would have been made.
     void FadeTo(HighScoreWidget* w, int updates) {
@@ -67,7 +67,7 @@ TEST_F(GameOver, NameIsAskedOnceWhenTheFadeReaches175) {
     ASSERT_TRUE(d);
     EXPECT_EQ(d->lines, "You got 1st place of all time!");
     EXPECT_EQ(d->GetRect(), Rect(150, 90, 340, 300));
-    EXPECT_EQ(app->widgetManager->focusWidget, d->nameField.get()) << "the player can type at once";
+    EXPECT_EQ(app->GetWidgetManager()->focusWidget, d->nameField.get()) << "the player can type at once";
     app->CloseDialog(DialogId::RecordScore);
     FadeTo(w, 200);
     EXPECT_FALSE(NameDialog()) << "asked only once";
@@ -103,7 +103,7 @@ TEST_F(GameOver, PlacesAndTheirTexts) {
 }
 
 TEST_F(GameOver, OkRecordsTheNameAndTheTableIsWrittenWhenTheScreenGoes) {
-    app->lastScoreName = "Old Name";
+    app->SetLastScoreName("Old Name");
     HighScoreWidget* w = Lose(950);
     FadeTo(w, 176);
     ASSERT_TRUE(NameDialog());
@@ -113,11 +113,11 @@ TEST_F(GameOver, OkRecordsTheNameAndTheTableIsWrittenWhenTheScreenGoes) {
     EXPECT_FALSE(app->FindDialog(DialogId::RecordScore));
     EXPECT_EQ(w->table.entries[1].name, "Tamsin");
     EXPECT_EQ(w->table.entries[1].score, 950);
-    EXPECT_EQ(app->lastScoreName, "Tamsin");
+    EXPECT_EQ(app->LastScoreName(), "Tamsin");
 
     w->ButtonDepress(1); // Return to Main Menu
     RunUpdates(*app, 1);
-    EXPECT_FALSE(app->gameOverWidget);
+    EXPECT_FALSE(app->GameOverScreen());
     EXPECT_EQ(FileTable().entries[1].name, "Tamsin");
 }
 
@@ -176,8 +176,8 @@ TEST_F(GameOver, UnwritableTableIsReportedAndTheGameGoesOn) {
     RunUpdates(*app, 1);
     const std::string err = ::testing::internal::GetCapturedStderr();
     EXPECT_NE(err.find("Failed to create high score file!"), std::string::npos) << err;
-    EXPECT_TRUE(app->selectionScreen);
-    EXPECT_FALSE(app->closing);
+    EXPECT_TRUE(app->SelectionScreen());
+    EXPECT_FALSE(app->Closing());
     EXPECT_TRUE(fs::is_directory(std::string(HighScoreWidget::kFile) + "/kept")) << "the folder is left alone";
     EXPECT_FALSE(fs::exists(platform::TemporaryNameOf(HighScoreWidget::kFile))) << "nothing half-written";
     fs::remove_all(HighScoreWidget::kFile);

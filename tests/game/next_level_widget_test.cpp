@@ -21,7 +21,7 @@ std::unique_ptr<OrrinApp> AppInGame(int type) {
     return app;
 }
 
-NextLevelWidget* Summary(OrrinApp& app) { return dynamic_cast<NextLevelWidget*>(app.summaryWidget); }
+NextLevelWidget* Summary(OrrinApp& app) { return dynamic_cast<NextLevelWidget*>(app.SummaryScreen()); }
 
 TEST(NextLevelWidget, TimeTexts) {
     EXPECT_EQ(NextLevelWidget::TimeText(65), "Time: 1:05");
@@ -51,15 +51,15 @@ TEST(NextLevelWidget, StampedeSummaryTurnsSavedAnimalsIntoPointsAndReturnsToActi
     EXPECT_EQ(s->GetRect(), Rect(168, 6, 472, 471));
 
     s->ButtonDepress(0);
-    EXPECT_FALSE(app->summaryWidget);
+    EXPECT_FALSE(app->SummaryScreen());
     EXPECT_FALSE(app->session.bonusRound);
     EXPECT_EQ(app->session.gameType, GameType::Action);
 }
 
 TEST(NextLevelWidget, NormalLevelShowsCombosAndTheRankAtAThreshold) {
     auto app = AppInGame(GameType::Action);
-    app->board->combosThisLevel = 4;
-    app->board->bestCombo = 3;
+    app->GetBoard()->combosThisLevel = 4;
+    app->GetBoard()->bestCombo = 3;
     app->session.score = 1250;
     app->ShowLevelSummary();
     NextLevelWidget* s = Summary(*app);

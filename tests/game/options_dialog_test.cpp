@@ -44,7 +44,7 @@ TEST_F(Options, LayoutLeavesEveryControlApart) {
     EXPECT_EQ(dialog->hintsBox->GetRect(), Rect(261, 215, 36, 37));
     EXPECT_GT(dialog->visitButton->y, dialog->hintsBox->y + 37);
     EXPECT_EQ(dialog->helpButton->GetColor(0), Color(0, 0, 0)) << "black labels on the light buttons";
-    EXPECT_TRUE(app->board->paused);
+    EXPECT_TRUE(app->GetBoard()->paused);
 }
 
 TEST_F(Options, SlidersSetTheVolumesWhileTheyMove) {
@@ -63,7 +63,7 @@ TEST_F(Options, BoxesApplyOnlyOnDone) {
     EXPECT_TRUE(app->showHints) << "not before DONE";
     app->ButtonDepress(ButtonId::Yes(DialogId::Options));
     EXPECT_FALSE(app->showHints);
-    EXPECT_FALSE(app->board->paused);
+    EXPECT_FALSE(app->GetBoard()->paused);
     RunUpdates(*app, 1);
     EXPECT_FALSE(app->FindDialog(DialogId::Options));
 }
@@ -77,11 +77,11 @@ TEST_F(Options, HelpAppliesTheBoxesAndShowsTheGameTypesHelp) {
     EXPECT_EQ(help->header, "STRATEGY MODE");
     EXPECT_FALSE(app->FindDialog(DialogId::Options));
     app->ButtonDepress(ButtonId::Yes(DialogId::ModeHelp));
-    EXPECT_FALSE(app->board->paused);
+    EXPECT_FALSE(app->GetBoard()->paused);
 }
 
 TEST_F(Options, WindowedModeRefusedKeepsFullscreenChecked) {
-    app->windowedUnavailable = true;
+    app->MarkWindowedUnavailable();
     dialog->fullscreenBox->checked = true;
     dialog->fullscreenBox->MouseDown(5, 5, 1);
     EXPECT_TRUE(dialog->FullscreenChecked());

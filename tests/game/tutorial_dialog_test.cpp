@@ -72,11 +72,11 @@ TEST(TutorialDialog, ReadyStoresTheBoxAndResumesTheBoard) {
     RunUpdates(*app, 1);
     auto* d = dynamic_cast<TutorialDialog*>(app->FindDialog(DialogId::Tutorial));
     ASSERT_TRUE(d) << "an Action game starts with the tutorial";
-    ASSERT_TRUE(app->board->paused);
+    ASSERT_TRUE(app->GetBoard()->paused);
     d->dontShowBox->MouseDown(3, 3, 1);
     app->ButtonDepress(ButtonId::Yes(DialogId::Tutorial));
     EXPECT_FALSE(app->showTutorial);
-    EXPECT_FALSE(app->board->paused);
+    EXPECT_FALSE(app->GetBoard()->paused);
     RunUpdates(*app, 1);
     EXPECT_FALSE(app->FindDialog(DialogId::Tutorial));
 
