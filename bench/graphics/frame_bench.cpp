@@ -47,7 +47,7 @@ struct Ours {
     }
 
     Ours() {
-        dd.SetHeadlessFormat(platform::PixelFormat{32, 0x00FF0000, 0x0000FF00, 0x000000FF, 0});
+        dd.SetOffscreenFormat(platform::PixelFormat{32, 0x00FF0000, 0x0000FF00, 0x000000FF, 0});
         dd.Init(nullptr, true);
         const Scene& s = TheScene();
         background = Load(s.background);

@@ -51,7 +51,7 @@ int DDInterface::Init(platform::Window* win, bool isWindowed) {
     window = win;
     windowed = isWindowed;
     if (window && !window->IsOpen()) return RESULT_DD_CREATE_FAIL;
-    const platform::PixelFormat pf = window ? window->Format() : headlessFormat;
+    const platform::PixelFormat pf = window ? window->Format() : offscreenFormat;
     if (pf.bitsPerPixel != 16 && pf.bitsPerPixel != 32) return RESULT_INVALID_COLORDEPTH;
     format = DisplayFormat(pf);
 

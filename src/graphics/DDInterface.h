@@ -27,8 +27,9 @@ const char* DDResultName(int result);
 
 // The display: analyses the window's pixel format, owns the drawing surface the frame is composed in
 // and the screen image over it, keeps every display image's pixels across re-initialisation, and
-// presents each frame through the window. Without a window it runs headless: the screen image lives
-// in memory and presenting succeeds without showing anything.
+// presents each frame through the window. Without a window (tests and benchmarks; a headless run
+// has the null backend's window) the screen image lives in memory, in the offscreen format, and
+// presenting succeeds without showing anything.
 class DDInterface {
 public:
     // The application's configured screen size.
@@ -38,7 +39,7 @@ public:
     DDInterface& operator=(const DDInterface&) = delete;
 
     // The display format used when there is no window (tests make 16-bit displays this way).
-    void SetHeadlessFormat(const platform::PixelFormat& format) { headlessFormat = format; }
+    void SetOffscreenFormat(const platform::PixelFormat& format) { offscreenFormat = format; }
 
     // Returns a DDResult; may be called again after the display was lost or the mode switched.
     int Init(platform::Window* window, bool windowed);
@@ -66,7 +67,7 @@ private:
     void MakeScreenImage(bool video);
 
     int width, height;
-    platform::PixelFormat headlessFormat;
+    platform::PixelFormat offscreenFormat;
     DisplayFormat format;
     platform::Window* window = nullptr;
     bool windowed = true;

@@ -19,7 +19,7 @@ uint32_t Px(int r, int g, int b, int a = 255) { return Color(r, g, b, a).ToPixel
 
 std::unique_ptr<DDInterface> Display(const platform::PixelFormat& f, int w = 64, int h = 48) {
     auto dd = std::make_unique<DDInterface>(w, h);
-    dd->SetHeadlessFormat(f);
+    dd->SetOffscreenFormat(f);
     EXPECT_EQ(dd->Init(nullptr, true), RESULT_OK);
     return dd;
 }
@@ -70,11 +70,11 @@ TEST(DisplayFormat, Analyses565) {
 TEST(DDInterface, ResultCodesAndHeadlessRedraw) {
     DDInterface dd(64, 48);
     EXPECT_FALSE(dd.Redraw());
-    dd.SetHeadlessFormat({24, 0xFF0000, 0xFF00, 0xFF, 0});
+    dd.SetOffscreenFormat({24, 0xFF0000, 0xFF00, 0xFF, 0});
     EXPECT_EQ(dd.Init(nullptr, true), RESULT_INVALID_COLORDEPTH);
     EXPECT_STREQ(DDResultName(RESULT_INVALID_COLORDEPTH), "RESULT_INVALID_COLORDEPTH");
     EXPECT_STREQ(DDResultName(42), "RESULT_UNKNOWN");
-    dd.SetHeadlessFormat(kXrgb);
+    dd.SetOffscreenFormat(kXrgb);
     EXPECT_EQ(dd.Init(nullptr, true), RESULT_OK);
     ASSERT_NE(dd.GetScreenImage(), nullptr);
     EXPECT_EQ(dd.GetScreenImage()->width, 64);
@@ -186,7 +186,7 @@ TEST(DDImage, ReinitialisationKeepsPixels) {
     drawn.FillRect(Rect(0, 0, 2, 1), Color(0, 0, 0), DRAWMODE_NORMAL);
     drawn.Blt(&opaque, 0, 0, Rect(0, 0, 2, 1), Color::White, DRAWMODE_NORMAL);
     ASSERT_FALSE(drawn.HasPixels());
-    dd->SetHeadlessFormat(k565);
+    dd->SetOffscreenFormat(k565);
     ASSERT_EQ(dd->Init(nullptr, false), RESULT_OK);
     ASSERT_TRUE(opaque.HasSurface());
     EXPECT_EQ(opaque.GetSurface()->BitsPerPixel(), 16);
