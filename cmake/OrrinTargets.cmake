@@ -3,16 +3,9 @@
 function(orrin_library folder)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
-  if(NOT sources)
-    # A folder that has no code yet still gives a library, so its dependants link.
-    set(stub ${CMAKE_CURRENT_BINARY_DIR}/${folder}_empty.cpp)
-    file(WRITE ${stub} "namespace Kalder { int ${folder}_library_is_empty = 0; }\n")
-    set(sources ${stub})
-  endif()
   add_library(orrin_${folder} STATIC ${sources})
   target_include_directories(orrin_${folder} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(orrin_${folder} PUBLIC ${ARG_DEPS})
-  target_compile_definitions(orrin_${folder} PUBLIC ORRIN_VERSION="${PROJECT_VERSION}")
 endfunction()
 
 # One GoogleTest program per test folder, every *_test.cpp in it, each test labelled with the folder.
@@ -29,7 +22,10 @@ function(orrin_test_suite folder)
   target_compile_definitions(test_${folder} PRIVATE
     ORRIN_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/data"
     ORRIN_RUNTIME_DIR="${ORRIN_RUNTIME_DIR}"
-    ORRIN_EXE="$<TARGET_FILE:orrinsdor>")
+    ORRIN_EXE="$<TARGET_FILE:orrinsdor>"
+    ORRIN_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+    ORRIN_BUILD_DIR="${CMAKE_BINARY_DIR}"
+    ORRIN_CMAKE="${CMAKE_COMMAND}")
   gtest_discover_tests(test_${folder}
     DISCOVERY_MODE PRE_TEST
     PROPERTIES LABELS ${folder} TIMEOUT 300)

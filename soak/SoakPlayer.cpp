@@ -10,7 +10,7 @@
 #include "framework/DialogButton.h"
 #include "framework/HyperlinkWidget.h"
 #include "game/DifficultyDialog.h"
-#include "game/GameAssets.h"
+#include "game/GameIds.h"
 #include "game/HighScoreWidget.h"
 #include "game/LoadGameDialog.h"
 #include "game/NextLevelWidget.h"

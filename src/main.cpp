@@ -4,6 +4,7 @@
 #include "framework/AppOptions.h"
 #include "framework/CrashReportWindow.h"
 #include "framework/CrashReporter.h"
+#include "framework/Version.h"
 #include "game/OrrinApp.h"
 
 int main(int argc, char** argv) {
@@ -18,7 +19,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (options.showVersion) {
-        std::printf("Orrin's Dor Deluxe %s\n", ORRIN_VERSION);
+        std::printf("Orrin's Dor Deluxe %s\n", Kalder::GameVersion());
         return 0;
     }
     if (!options.crashReport.empty()) return Kalder::ShowCrashReportWindow(options);

@@ -16,7 +16,8 @@ namespace Kalder {
 
 namespace {
 
-struct FontSpec {
+// What a font recipe (assets/fonts/NAME.font) asks for, read by ReadFontRecipe.
+struct FontRecipe {
     std::string descriptor, face;
     int size = 16, ascent = 0, padding = 0, height = 0, lineSpacing = 0;
     bool latin1 = false, baked = false;
@@ -33,9 +34,9 @@ Rgba ParseColour(const Recipe& recipe, const RecipeLine& line, const std::string
     return Rgba::Hex(uint32_t(std::stoul(text, nullptr, 16)), alpha);
 }
 
-FontSpec ReadSpec(const std::string& path) {
+FontRecipe ReadFontRecipe(const std::string& path) {
     Recipe recipe(path);
-    FontSpec s;
+    FontRecipe s;
     for (const RecipeLine& line : recipe.Lines()) {
         const auto& w = line.words;
         auto arg = [&](size_t i) -> const std::string& {
@@ -93,8 +94,8 @@ struct Cell {
 
 }  // namespace
 
-void BakeFont(const std::string& specPath, const std::string& dataDir) {
-    FontSpec s = ReadSpec(specPath);
+void BakeFont(const std::string& recipePath, const std::string& dataDir) {
+    FontRecipe s = ReadFontRecipe(recipePath);
     FontFace face(FontFace::Locate(s.face), s.size);
 
     std::vector<int> chars;
@@ -128,7 +129,7 @@ void BakeFont(const std::string& specPath, const std::string& dataDir) {
         x += cell.w;
         int top = s.ascent - g.top, bottom = s.ascent - g.top + g.height;
         if (g.width > 0 && (top < 0 || bottom > s.height))
-            std::cerr << specPath << ": glyph " << c << " has ink outside its cell (" << top << ".." << bottom
+            std::cerr << recipePath << ": glyph " << c << " has ink outside its cell (" << top << ".." << bottom
                       << " of " << s.height << ")\n";
         cells.push_back(cell);
         glyphs.push_back(std::move(g));

@@ -3,7 +3,6 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 
 namespace Kalder {
 
@@ -32,49 +31,6 @@ uint64_t SourceFileTime(const std::string& path) {
                               .count();
     constexpr int64_t kFrom1601To1970 = 116444736000000000;  // in 100 ns
     return uint64_t(ticks + kFrom1601To1970);
-}
-
-std::optional<std::vector<uint8_t>> ReadWholeFile(const std::string& path, size_t maxBytes, std::string& problem) {
-    std::error_code ec;
-    if (!fs::exists(path, ec)) return std::nullopt;
-    if (!fs::is_regular_file(path, ec)) {
-        problem = "not a regular file";
-        return std::nullopt;
-    }
-    const uintmax_t size = fs::file_size(path, ec);
-    if (ec || size > maxBytes) {
-        problem = ec ? ec.message() : "larger than any sound the game plays (" + std::to_string(size) + " bytes)";
-        return std::nullopt;
-    }
-    std::ifstream in(path, std::ios::binary);
-    std::vector<uint8_t> bytes(static_cast<size_t>(size));
-    if (!in || (size > 0 && !in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(size)))) {
-        problem = "could not be read";
-        return std::nullopt;
-    }
-    return bytes;
-}
-
-bool WriteFileAtomically(const std::string& path, const std::vector<uint8_t>& bytes) {
-    const std::string temp = path + ".part";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out) return false;
-        out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-        out.close();
-        if (!out) {
-            std::error_code ec;
-            fs::remove(temp, ec);
-            return false;
-        }
-    }
-    std::error_code ec;
-    fs::rename(temp, path, ec);
-    if (ec) {
-        fs::remove(temp, ec);
-        return false;
-    }
-    return true;
 }
 
 void ReportSoundProblem(const std::string& path, const std::string& reason) {

@@ -8,6 +8,7 @@
 #include "audio/OggDecoder.h"
 #include "audio/SoundFiles.h"
 #include "audio/WaveFile.h"
+#include "platform/Files.h"
 
 namespace Kalder {
 namespace {
@@ -18,10 +19,10 @@ using Decoder = bool (*)(const uint8_t*, size_t, SoundData&, std::string&);
 
 // The file's bytes, or null; a file that exists but cannot be read is reported.
 std::optional<std::vector<uint8_t>> ReadSoundFile(const std::string& path) {
-    std::string problem;
-    auto bytes = ReadWholeFile(path, kMaxFileBytes, problem);
-    if (!problem.empty()) ReportSoundProblem(path, problem);
-    return bytes;
+    platform::FileRead file = platform::ReadFile(path, kMaxFileBytes);
+    if (file.Ok()) return std::move(file.bytes);
+    if (!file.problem.empty()) ReportSoundProblem(path, file.problem);
+    return std::nullopt;
 }
 
 // A wave file, or null. A stale cache is no problem worth reporting: it is simply rebuilt.
@@ -69,7 +70,8 @@ SoundDataPtr LoadEffectSound(const std::string& rawName) {
         SoundDataPtr sound = DecodeFile(path, source.decode);
         if (!sound) continue;
         const WaveDependency dep{path, SourceFileTime(path)};
-        WriteFileAtomically(cache, BuildWave(*sound, &dep));
+        // A cache that cannot be written is no problem: the sound is decoded again next time.
+        platform::WriteFileAtomically(cache, BuildWave(*sound, &dep));
         return sound;
     }
     return nullptr;
@@ -80,7 +82,7 @@ SoundDataPtr LoadMusicSound(const std::string& rawName) {
     const std::string cache = CacheFileName(name);
     if (auto sound = ReadWaveFile(cache, false)) return sound;
     SoundDataPtr sound = DecodeFile(name + ".ogg", DecodeOgg);
-    if (sound) WriteFileAtomically(cache, BuildWave(*sound, nullptr));
+    if (sound) platform::WriteFileAtomically(cache, BuildWave(*sound, nullptr));
     return sound;
 }
 

@@ -1,49 +1,18 @@
 // Saved games: the board's state to and from its slot file.
-#include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "board/Board.h"
 #include "board/SavedGame.h"
+#include "platform/Files.h"
 
 namespace Kalder {
 
 namespace {
 
-bool ReadFile(const std::string& path, std::string& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    out = ss.str();
-    return !in.bad();
-}
+namespace fs = std::filesystem;
 
-// Writes to a temporary name first so that a failed write never leaves half a saved game behind.
-bool WriteFileAtomically(const std::string& path, const std::string& bytes) {
-    std::error_code ec;
-    std::filesystem::path target(path);
-    if (target.has_parent_path()) std::filesystem::create_directories(target.parent_path(), ec);
-    const std::string temp = path + ".tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out) return false;
-        out.write(bytes.data(), std::streamsize(bytes.size()));
-        out.flush();
-        if (!out) {
-            out.close();
-            std::remove(temp.c_str());
-            return false;
-        }
-    }
-    std::filesystem::rename(temp, target, ec);
-    if (ec) {
-        std::remove(temp.c_str());
-        return false;
-    }
-    return true;
-}
+// A saved game is about 8 KB; anything far larger is not one.
+constexpr size_t kMaxSavedGameBytes = 1 << 20;
 
 } // namespace
 
@@ -156,7 +125,14 @@ bool Board::SaveGame(int slot) {
         session.AdvanceLevel(this);
         host->CloseLevelSummary();
     }
-    if (!WriteFileAtomically(host->SavedGamePath(slot), Capture().Serialize())) return false;
+    const std::string path = host->SavedGamePath(slot);
+    std::error_code ec;
+    if (fs::path(path).has_parent_path()) fs::create_directories(fs::path(path).parent_path(), ec);
+    std::string why;
+    if (!platform::WriteFileAtomically(path, Capture().Serialize(), &why)) {
+        host->ReportProblem("The game could not be saved to " + path + ": " + why);
+        return false;
+    }
     if (fromSummary) host->ShowSelectionScreen(false);
     return true;
 }
@@ -164,18 +140,18 @@ bool Board::SaveGame(int slot) {
 bool Board::LoadGame(int slot) {
     flow.loadPending = false;
     const std::string path = host->SavedGamePath(slot);
-    std::string bytes;
-    std::error_code ec;
-    if (!std::filesystem::exists(path, ec)) return false;
-    if (!ReadFile(path, bytes)) {
-        host->ReportProblem("The saved game " + path + " could not be read. A new game starts.");
+    const platform::FileRead file = platform::ReadFile(path, kMaxSavedGameBytes);
+    if (file.status == platform::FileRead::Status::Missing) return false;
+    if (!file.Ok()) {
+        host->ReportProblem("The saved game " + path + " could not be read (" + file.problem + "). A new game starts.");
         return false;
     }
     std::string why;
-    std::optional<SavedGame> saved = SavedGame::Parse(bytes, &why);
+    std::optional<SavedGame> saved = SavedGame::Parse(file.Text(), &why);
     if (!saved) {
         // Keep the damaged file for inspection, out of the way of Continue.
-        std::filesystem::rename(path, path + ".bad", ec);
+        std::error_code ec;
+        fs::rename(path, path + ".bad", ec);
         if (ec) host->DeleteSavedGame(slot);
         host->ReportProblem("The saved game " + path + " could not be resumed: " + why + ". A new game starts.");
         return false;

@@ -1,7 +1,5 @@
 #include "board/BoardTypes.h"
 
-#include "board/Samples.h"
-
 namespace Kalder {
 
 Color Kind::KindColor(int kind) {
@@ -11,17 +9,6 @@ Color Kind::KindColor(int kind) {
         {171, 246, 127}, {181, 1, 2},    {255, 173, 1},
     };
     return IsAnimal(kind) ? colors[kind] : Color(255, 255, 255);
-}
-
-const char* Sample::Name(int id) {
-    static constexpr const char* names[Count] = {
-        "click",     "winpig",    "winlion",   "winfrog",   "winelephant", "wincow",       "winhippo",
-        "winzebra",  "winmonkey", "winmouse",  "winbeaver", "wingator",    "windog",       "wincat",
-        "thunder3",  "thunder4",  "warning",   "levelup",   "abandon",     "gameover",     "pop",
-        "combo1",    "combo2",    "combo3",    "combo4",    "combo5",      "combo6",       "combo7",
-        "combo8",    "select",    "deselect",  "fallingclick", "getready", "levelupvoice",
-    };
-    return (id >= 0 && id < Count) ? names[id] : "";
 }
 
 } // namespace Kalder

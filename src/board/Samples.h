@@ -24,8 +24,47 @@ enum : int {
 };
 inline int Win(int kind) { return kind + 1; }
 inline int Combo(int n) { return Combo1 + n - 1; }
+// The file names of the samples under sounds/, by id: the one list of the game's sounds. The build
+// bakes one sound of each name from assets/sounds/NAME.snd (assets/CMakeLists.txt reads the quoted
+// names below, one a line), and the tests check every one of them.
+inline constexpr const char* kNames[Count] = {
+    "click",
+    "winpig",
+    "winlion",
+    "winfrog",
+    "winelephant",
+    "wincow",
+    "winhippo",
+    "winzebra",
+    "winmonkey",
+    "winmouse",
+    "winbeaver",
+    "wingator",
+    "windog",
+    "wincat",
+    "thunder3",
+    "thunder4",
+    "warning",
+    "levelup",
+    "abandon",
+    "gameover",
+    "pop",
+    "combo1",
+    "combo2",
+    "combo3",
+    "combo4",
+    "combo5",
+    "combo6",
+    "combo7",
+    "combo8",
+    "select",
+    "deselect",
+    "fallingclick",
+    "getready",
+    "levelupvoice",
+};
 // The file name of a sample ("winpig", "combo3"...), or "" for an unknown id.
-const char* Name(int id);
+inline const char* Name(int id) { return (id >= 0 && id < Count) ? kNames[id] : ""; }
 } // namespace Sample
 
 } // namespace Kalder

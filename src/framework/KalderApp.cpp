@@ -7,6 +7,7 @@
 
 #include "fonts/FontErrorHook.h"
 #include "framework/Random.h"
+#include "framework/Version.h"
 #include "framework/Widget.h"
 #include "framework/WidgetManager.h"
 #include "graphics/DDImage.h"
@@ -28,7 +29,7 @@ KalderApp::KalderApp() : clock_(std::make_unique<platform::RealClock>()) {
     primaryThreadId_ = platform::CurrentThreadId();
     timeLoaded_ = clock_->Now();
     lastPresentTime_ = nextPresentAllowed_ = timeLoaded_;
-    productVersion_ = ORRIN_VERSION;
+    productVersion_ = GameVersion();
     updateCheck_ = std::make_unique<UpdateCheck>();
     SetImageRegistry(this);
 }
@@ -435,8 +436,9 @@ bool KalderApp::OpenSettings() {
 
 bool KalderApp::WriteSettingsFile() {
     if (!settings_) return false;
-    if (settings_->Save()) return true;
-    platform::DebugOutput("settings: cannot write " + settings_->Path() + "; this run's changes are lost\n");
+    std::string why;
+    if (settings_->Save(&why)) return true;
+    platform::DebugOutput("settings: cannot write " + settings_->Path() + " (" + why + "); this run's changes are lost\n");
     return false;
 }
 

@@ -9,8 +9,10 @@
 #include <cstdlib>
 
 #include "board/Board.h"
+#include "board/BoardHost.h"
+#include "board/GameSession.h"
 #include "fonts/ImageFont.h"
-#include "game/OrrinApp.h"
+#include "game/GameAssets.h"
 #include "game/ScoreText.h"
 #include "graphics/Graphics.h"
 #include "graphics/MemoryImage.h"
@@ -36,9 +38,10 @@ const char* const kTips[4][3] = {
 
 } // namespace
 
-BoardRenderer::BoardRenderer(OrrinApp& app) : app_(app) {}
+BoardRenderer::BoardRenderer(const GameAssets& assets, const BoardHost& host, const GameSession& session)
+    : assets_(assets), host_(host), session_(session) {}
 
-Image* BoardRenderer::Img(int index) const { return app_.GetImage(index); }
+Image* BoardRenderer::Img(int index) const { return assets_.GetImage(index); }
 
 int BoardRenderer::LeftCentre(int w) { return (CellX(0) - w - 10) / 2; }
 int BoardRenderer::BoardCentre(int w) { return CellX(0) + (470 - w) / 2 - 10; }
@@ -71,9 +74,9 @@ void BoardRenderer::DrawBoard(const Board& board, Graphics& g) {
     g.DrawImage(Img(Img::OrrinsArkText), 3, 7);
     g.DrawImage(Img(Img::Frame), CellX(0) - 10, CellY(0) - 10);
     DrawTrailPass(board, g, true);
-    if (b.flow.paused || !app_.FocusState()) {
-        int w = app_.fontBig->StringWidth("PAUSED");
-        DrawShadowed(g, app_.fontBig, "PAUSED", BoardCentre(w), 255, Color(0, 0, 0), Color(255, 255, 255));
+    if (b.flow.paused || !host_.FocusState()) {
+        int w = assets_.Font(FontId::Big)->StringWidth("PAUSED");
+        DrawShadowed(g, assets_.Font(FontId::Big), "PAUSED", BoardCentre(w), 255, Color(0, 0, 0), Color(255, 255, 255));
     } else {
         DrawGrid(board, g);
     }
@@ -82,13 +85,13 @@ void BoardRenderer::DrawBoard(const Board& board, Graphics& g) {
     DrawScore(g);
     DrawSparkles(g, b.effects.sparkles);
     DrawFloatTexts(g, b.effects.floatTexts);
-    if (app_.session.gameType != GameType::Puzzle || app_.session.bonusRound) DrawLevel(g);
+    if (session_.gameType != GameType::Puzzle || session_.bonusRound) DrawLevel(g);
     if (b.combo.showTimer > 0) {
         char text[32];
         std::snprintf(text, sizeof text, "Combo X%d", b.combo.shown);
-        g.SetFont(app_.fontSmall);
+        g.SetFont(assets_.Font(FontId::Small));
         g.SetColor(Color(255, 255, 255));
-        g.DrawString(text, LeftCentre(app_.fontSmall->StringWidth(text)), 123);
+        g.DrawString(text, LeftCentre(assets_.Font(FontId::Small)->StringWidth(text)), 123);
     }
     DrawTip(b, g);
     DrawTrailPass(board, g, false);
@@ -195,7 +198,7 @@ void BoardRenderer::DrawBubbles(Graphics& g, const std::vector<Bubble>& bubbles,
 
 void BoardRenderer::DrawGrid(const Board& board, Graphics& g) const {
     const BoardParts& b = board.View();
-    const bool summary = app_.SummaryShown();
+    const bool summary = host_.SummaryShown();
     for (int col = 0; col < kGridSize; ++col) {
         for (int row = 0; row < kGridSize; ++row) {
             const Piece* p = b.grid[size_t(col)][size_t(row)].get();
@@ -220,7 +223,7 @@ void BoardRenderer::DrawGrid(const Board& board, Graphics& g) const {
                 DrawGridAnimal(b, g, *p, col, row, x, y);
             }
         }
-        if (app_.session.gameType == GameType::Stampede && b.flow.state == BoardState::Playing) {
+        if (session_.gameType == GameType::Stampede && b.flow.state == BoardState::Playing) {
             const Piece* n = b.nextRow[size_t(col)].get();
             if (n && n->IsAnimal()) {
                 Graphics c = g;
@@ -237,12 +240,12 @@ void BoardRenderer::DrawGridAnimal(const BoardParts& b, Graphics& g, const Piece
     const bool underPointer = ColAt(b.pointer.lastMouseX) == col && RowAt(b.pointer.lastMouseY) == row;
     if (p.hinted || (p.targeted && b.flow.state == BoardState::Intro))
         sheetRow = 5;
-    else if (!b.pointer.selected && app_.session.gameType != GameType::Stampede && underPointer)
+    else if (!b.pointer.selected && session_.gameType != GameType::Stampede && underPointer)
         sheetRow = 4;
     else if (&p == b.pointer.selected || p.targeted ||
              std::find(b.pointer.selection.begin(), b.pointer.selection.end(), &p) != b.pointer.selection.end())
         sheetRow = 6;
-    else if (app_.SummaryShown())
+    else if (host_.SummaryShown())
         return;
     else
         sheetRow = std::clamp(p.idleFrame, 0, 4);
@@ -323,10 +326,10 @@ void BoardRenderer::DrawMovingAnimals(const BoardParts& b, Graphics& g) const {
 // ---------------------------------------------------------------- the heads-up display
 
 void BoardRenderer::DrawScore(Graphics& g) const {
-    std::string text = FormatScore(app_.session.shownScore);
-    g.SetFont(app_.fontScore);
+    std::string text = FormatScore(session_.shownScore);
+    g.SetFont(assets_.Font(FontId::Score));
     g.SetColor(Color(255, 255, 255));
-    g.DrawString(text, LeftCentre(app_.fontScore->StringWidth(text)), 88);
+    g.DrawString(text, LeftCentre(assets_.Font(FontId::Score)->StringWidth(text)), 88);
     g.DrawImage(Img(Img::PointsText), CellX(0) - 40, 78);
 }
 
@@ -345,12 +348,12 @@ void BoardRenderer::DrawSparkles(Graphics& g, const std::vector<Sparkle>& sparkl
 
 void BoardRenderer::DrawFloatTexts(Graphics& g, const std::vector<FloatText>& texts) const {
     Image* star = Img(Img::Star);
-    const bool stars = app_.session.gameType != GameType::Puzzle && app_.session.gameType != GameType::Stampede;
+    const bool stars = session_.gameType != GameType::Puzzle && session_.gameType != GameType::Stampede;
     for (const FloatText& f : texts) {
         const int a = Clamp255(std::min(f.life, 255));
-        const int w = app_.fontColorless->StringWidth(f.text);
+        const int w = assets_.Font(FontId::Colorless)->StringWidth(f.text);
         const Color color(f.color.red, f.color.green, f.color.blue, a);
-        DrawShadowed(g, app_.fontColorless, f.text, f.x + (30 - w) / 2, f.y, Color(220, 220, 220, a), color);
+        DrawShadowed(g, assets_.Font(FontId::Colorless), f.text, f.x + (30 - w) / 2, f.y, Color(220, 220, 220, a), color);
         if (!stars) continue;
         Graphics c = g;
         c.SetColor(color);
@@ -377,7 +380,7 @@ void BoardRenderer::DrawFloatTexts(Graphics& g, const std::vector<FloatText>& te
 }
 
 void BoardRenderer::DrawLevel(Graphics& g) const {
-    const std::string digits = std::to_string(std::max(app_.session.level, 0));
+    const std::string digits = std::to_string(std::max(session_.level, 0));
     const int w = 56 + 10 * (int(digits.size()) - 1);
     int x = (CellX(0) - 10 - w) / 2 + w - 10;
     Image* numbers = Img(Img::LevelNumbers);
@@ -400,16 +403,16 @@ void BoardRenderer::DrawTip(const BoardParts& b, Graphics& g) const {
     c.SetColor(Color(255, 255, 255, alpha));
     c.SetColorizeImages(true);
     c.DrawImage(Img(Img::Scroll), -1, 325);
-    g.SetFont(app_.fontGaramondTiny);
+    g.SetFont(assets_.Font(FontId::GaramondTiny));
     g.SetColor(Color(0, 0, 0, alpha));
     for (int i = 0; i < 3; ++i)
-        g.DrawString(lines[i], LeftCentre(app_.fontGaramondTiny->StringWidth(lines[i])), 347 + 15 * i);
+        g.DrawString(lines[i], LeftCentre(assets_.Font(FontId::GaramondTiny)->StringWidth(lines[i])), 347 + 15 * i);
 }
 
 void BoardRenderer::DrawMessages(const BoardParts& b, Graphics& g) const {
-    if (b.flow.paused || !app_.FocusState()) return;
+    if (b.flow.paused || !host_.FocusState()) return;
     const char* message = nullptr;
-    if ((b.flow.state == BoardState::OutOfMoves || b.noMoves.shown) && !app_.GameOverShown()) {
+    if ((b.flow.state == BoardState::OutOfMoves || b.noMoves.shown) && !host_.GameOverShown()) {
         message = "No More Moves!";
     } else if (b.flow.state == BoardState::Abandoning) {
         message = "No More Moves!";
@@ -421,16 +424,16 @@ void BoardRenderer::DrawMessages(const BoardParts& b, Graphics& g) const {
         c.DrawImage(Img(Img::Rain1), 0, 0);
     }
     if (message) {
-        int w = app_.fontBig->StringWidth(message);
-        DrawShadowed(g, app_.fontBig, message, BoardCentre(w), 255, Color(0, 0, 0), Color(255, 255, 255));
+        int w = assets_.Font(FontId::Big)->StringWidth(message);
+        DrawShadowed(g, assets_.Font(FontId::Big), message, BoardCentre(w), 255, Color(0, 0, 0), Color(255, 255, 255));
     }
 }
 
 void BoardRenderer::DrawSpeedBonus(const Board& board, Graphics& g) const {
     const BoardParts& b = board.View();
     if (b.flow.state != BoardState::Flooding && b.flow.state != BoardState::Departing) return;
-    if (!board.BoardCleared() || app_.session.gameType != GameType::Action) return;
-    ImageFont* font = app_.fontGaramondSmall;
+    if (!board.BoardCleared() || session_.gameType != GameType::Action) return;
+    ImageFont* font = assets_.Font(FontId::GaramondSmall);
     char bonus[32];
     std::snprintf(bonus, sizeof bonus, "+ %d", b.combo.levelBonus);
     const int w = font->StringWidth(bonus), w2 = font->StringWidth("+ ");

@@ -11,18 +11,21 @@ namespace Kalder {
 
 class Board;
 struct BoardParts;
+class BoardHost;
 class Font;
+class GameAssets;
+class GameSession;
 class Graphics;
 class Image;
-class OrrinApp;
 
-// Paints one whole frame of the game screen from the board's state and the application's game
-// values: sky, water, scenery, the ark and its hero, the board with its animals and trails, the
-// heads-up display and the messages. It only reads; every counter it uses is advanced by the board.
-// The fish and bubbles are public because the game-over screen draws them too.
+// Paints one whole frame of the game screen from the board's state, the game session and what the
+// host says of its screens, with the game's pictures and fonts: sky, water, scenery, the ark and its
+// hero, the board with its animals and trails, the heads-up display and the messages. It only
+// reads; every counter it uses is advanced by the board. The fish and bubbles are public because
+// the game-over screen draws them too.
 class BoardRenderer : public BoardDrawer {
 public:
-    explicit BoardRenderer(OrrinApp& app);
+    BoardRenderer(const GameAssets& assets, const BoardHost& host, const GameSession& session);
 
     void DrawBoard(const Board& board, Graphics& g) override;
 
@@ -60,7 +63,9 @@ private:
                       const Color& color) const;
     Image* Img(int index) const;
 
-    OrrinApp& app_;
+    const GameAssets& assets_;
+    const BoardHost& host_;
+    const GameSession& session_;
 };
 
 } // namespace Kalder

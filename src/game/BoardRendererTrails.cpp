@@ -4,9 +4,9 @@
 #include <algorithm>
 
 #include "board/Board.h"
+#include "board/GameSession.h"
 #include "game/BoardRenderer.h"
-#include "game/GameAssets.h"
-#include "game/OrrinApp.h"
+#include "game/GameIds.h"
 #include "graphics/Graphics.h"
 
 namespace Kalder {
@@ -76,7 +76,7 @@ void BoardRenderer::DrawArrowhead(Graphics& g, const TrailSegment& last, const T
 
 void BoardRenderer::DrawTrailPass(const Board& board, Graphics& g, bool underPass) const {
     const BoardParts& b = board.View();
-    if (app_.session.gameType == GameType::Puzzle || app_.session.gameType == GameType::Stampede) return;
+    if (session_.gameType == GameType::Puzzle || session_.gameType == GameType::Stampede) return;
     if (b.pointer.selection.empty()) {
         const auto& trail = board.Trail();
         if (trail.size() < 2) return;

@@ -1,7 +1,7 @@
 #include "game/CreditsDialog.h"
 
 #include "framework/Dialog.h"
-#include "game/OrrinApp.h"
+#include "framework/KalderApp.h"
 
 namespace Kalder {
 
@@ -17,7 +17,7 @@ std::string CreditsText() {
            "Game Framework: Linnea Dovic";
 }
 
-void ShowCreditsDialog(OrrinApp* app) {
+void ShowCreditsDialog(KalderApp* app) {
     Dialog* d = app->ShowDialog(kCreditsDialogId, true, "CREDITS", CreditsText(), "OK", 3);
     if (d) d->Resize(120, 65, 400, 350);
 }

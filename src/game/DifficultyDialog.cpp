@@ -3,31 +3,22 @@
 #include "fonts/ImageFont.h"
 #include "framework/DialogButton.h"
 #include "framework/WidgetManager.h"
+#include "game/GameAssets.h"
+#include "game/GameButtons.h"
 #include "game/OrrinApp.h"
 
 namespace Kalder {
 
-namespace {
-
-std::unique_ptr<DialogButton> MakeButton(OrrinApp* app, int id, const char* label, ButtonListener* listener) {
-    auto button = std::make_unique<DialogButton>(app->GetImage(Img::DButton), id, listener);
-    button->SetFont(app->fontSmall);
-    button->label = label;
-    return button;
-}
-
-} // namespace
-
-DifficultyDialog::DifficultyDialog(OrrinApp* application)
-    : Dialog(application->GetImage(Img::Dialog), application->GetImage(Img::DButton), DialogId::Difficulty, true,
+DifficultyDialog::DifficultyDialog(OrrinApp* application, const GameAssets& assets)
+    : Dialog(assets.GetImage(Img::Dialog), assets.GetImage(Img::DButton), DialogId::Difficulty, true,
              "DIFFICULTY", "", "Cancel", 3),
-      app(application) {
-    SetButtonFont(app->fontSmall);
-    SetHeaderFont(app->fontMedium);
-    SetLinesFont(app->fontSmall);
-    easyButton = MakeButton(app, kEasyId, "Easy", this);
-    mediumButton = MakeButton(app, kMediumId, "Medium", this);
-    hardButton = MakeButton(app, kHardId, "Hard", this);
+      app(application), assets(assets) {
+    SetButtonFont(assets.Font(FontId::Small));
+    SetHeaderFont(assets.Font(FontId::Medium));
+    SetLinesFont(assets.Font(FontId::Small));
+    easyButton = MakeDialogButton(assets, FontId::Small, kEasyId, "Easy", this);
+    mediumButton = MakeDialogButton(assets, FontId::Small, kMediumId, "Medium", this);
+    hardButton = MakeDialogButton(assets, FontId::Small, kHardId, "Hard", this);
 }
 
 DifficultyDialog::~DifficultyDialog() = default;

@@ -7,6 +7,7 @@
 namespace Kalder {
 
 class DialogButton;
+class GameAssets;
 class OrrinApp;
 
 // "DIFFICULTY": Easy, Medium or Hard for a new game of the chosen type. A choice replaces the saved
@@ -15,7 +16,7 @@ class DifficultyDialog : public Dialog, public EditListener {
 public:
     enum : int { kEasyId = 60, kMediumId = 61, kHardId = 62 };
 
-    explicit DifficultyDialog(OrrinApp* app);
+    DifficultyDialog(OrrinApp* app, const GameAssets& assets);
     ~DifficultyDialog() override;
 
     using Widget::Resize;
@@ -29,6 +30,8 @@ public:
     static int DifficultyOf(int buttonId);
 
     OrrinApp* app;
+    const GameAssets& assets;
+
     std::unique_ptr<DialogButton> easyButton, mediumButton, hardButton;
 };
 

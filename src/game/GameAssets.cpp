@@ -1,27 +1,44 @@
 #include "game/GameAssets.h"
 
+#include "fonts/ImageFont.h"
+#include "graphics/DDImage.h"
+#include "graphics/ImageLoader.h"
+
 namespace Kalder {
 
-const char* Img::Name(int i) {
-    static constexpr const char* names[Count] = {
-        "title", "rain1", "rain2", "dialog", "dbutton", "titlebar", "animals", "block", "crate", "lightning",
-        "arkramp_1", "arkramp_2", "arkramp_3", "arkramp_4", "arkramp_5", "frame",
-        "trailarrowleft", "trailarrowright", "trailarrowup", "trailarrowdown",
-        "trailud", "traildu", "traillr", "trailrl", "trailul", "trailru", "trailld", "traildr",
-        "trailul_over", "traildr_over", "trailld_over", "trailru_over",
-        "pointstext", "hearts", "star", "levelnumbers", "leveltext", "waves", "orrinsarktext",
-        "buttonback", "quittext", "optionstext", "slider", "sliderankh", "checked", "mountain", "gameselector",
-        "",
-        "orrin_ascend1", "orrin_ascend2", "orrin_ascend3", "orrin_ascend4", "orrin_ascend5",
-        "orrin_ascend6", "orrin_ascend7", "orrin_ascend8", "orrin_ascend9", "orrin_ascend10",
-        "orrin_happy_clip1", "orrin_happy_clip2", "orrin_happy_itch1", "orrin_happy_itch2",
-        "orrin_happy_still1", "orrin_happy_still2", "orrin_sad_clip1", "orrin_sad_clip2", "orrin_sad_clip3",
-        "orrin_sad_point1", "orrin_sad_point2", "orrin_sad_still1", "orrin_sad_still2",
-        "orrin_sad_watch1", "orrin_sad_watch2",
-        "fish", "bubbles", "happyending", "flag", "editbox", "scroll", "tallowlogo", "tallowurl",
-        "arrow", "tutorialbox", "sponsor1",
-    };
-    return (i >= 0 && i < Count) ? names[i] : "";
+GameAssets::GameAssets() = default;
+
+// The fonts go first, as they always have.
+GameAssets::~GameAssets() {
+    for (auto& font : fonts_) font.reset();
+    for (auto& image : images_) image.reset();
+}
+
+std::string GameAssets::LoadImages(DDInterface* device) {
+    for (int i = 0; i < Img::Count; ++i) {
+        if (i == Img::Unused) continue;
+        const std::string name = Img::Name(i);
+        std::unique_ptr<LoadedImage> loaded = LoadImageFile("images/" + name);
+        if (!loaded) return "Failed to load images\\" + name;
+        auto image = std::make_unique<DDImage>(device);
+        image->SetBits(loaded->bits.get(), loaded->width, loaded->height);
+        image->GenerateDDSurface();
+        images_[size_t(i)] = std::move(image);
+    }
+    return "";
+}
+
+void GameAssets::LoadFonts() {
+    for (int id = 0; id < FontId::Count; ++id)
+        fonts_[size_t(id)] = std::make_unique<ImageFont>(std::string("data/") + FontId::FileName(id));
+}
+
+Image* GameAssets::GetImage(int index) const {
+    return (index >= 0 && index < Img::Count) ? images_[size_t(index)].get() : nullptr;
+}
+
+ImageFont* GameAssets::Font(int id) const {
+    return (id >= 0 && id < FontId::Count) ? fonts_[size_t(id)].get() : nullptr;
 }
 
 } // namespace Kalder

@@ -1,101 +1,43 @@
 #pragma once
+// The pictures and image fonts the game draws with (ids in GameIds.h).
+#include <array>
+#include <memory>
+#include <string>
+
+#include "game/GameIds.h"
 
 namespace Kalder {
 
-// The image table: every picture the game loads at start, by its fixed index.
-namespace Img {
-enum : int {
-    Title = 0,
-    Rain1 = 1,
-    Rain2 = 2,
-    Dialog = 3,
-    DButton = 4,
-    TitleBar = 5,
-    Animals = 6,
-    Block = 7,
-    Crate = 8,
-    Lightning = 9,
-    ArkRamp1 = 10, // .. ArkRamp1 + 4
-    Frame = 15,
-    TrailArrowLeft = 16,
-    TrailArrowRight = 17,
-    TrailArrowUp = 18,
-    TrailArrowDown = 19,
-    TrailUD = 20,
-    TrailDU = 21,
-    TrailLR = 22,
-    TrailRL = 23,
-    TrailUL = 24,
-    TrailRU = 25,
-    TrailLD = 26,
-    TrailDR = 27,
-    TrailULOver = 28,
-    TrailDROver = 29,
-    TrailLDOver = 30,
-    TrailRUOver = 31,
-    PointsText = 32,
-    Hearts = 33,
-    Star = 34,
-    LevelNumbers = 35,
-    LevelText = 36,
-    Waves = 37,
-    OrrinsArkText = 38,
-    ButtonBack = 39,
-    QuitText = 40,
-    OptionsText = 41,
-    Slider = 42,
-    SliderAnkh = 43,
-    Checked = 44,
-    Mountain = 45,
-    GameSelector = 46,
-    Unused = 47, // stays empty
-    OrrinAscend1 = 48, // .. OrrinAscend1 + 9
-    OrrinHappyClip1 = 58,
-    OrrinHappyStill1 = 62,
-    OrrinSadClip1 = 64,
-    Fish = 73,
-    Bubbles = 74,
-    HappyEnding = 75,
-    Flag = 76,
-    EditBox = 77,
-    Scroll = 78,
-    TallowLogo = 79,
-    TallowUrl = 80,
-    Arrow = 81,
-    TutorialBox = 82,
-    Sponsor1 = 83,
-    Count = 84,
+class DDImage;
+class DDInterface;
+class Image;
+class ImageFont;
+
+// Every picture of the image table and the eight image fonts, loaded once at start in a fixed order
+// and only read after that. The application owns it; the screens and the board renderer receive it
+// and look their pictures and fonts up by id. Look-ups never fail: an id out of range, the empty
+// table entry or anything not loaded (yet) gives nullptr, which the drawing code skips.
+class GameAssets {
+public:
+    GameAssets();
+    ~GameAssets();
+    GameAssets(const GameAssets&) = delete;
+    GameAssets& operator=(const GameAssets&) = delete;
+
+    // Loads the image table in order as display images of `device`, the empty entry left out. Stops
+    // at the first picture that cannot be read and returns its message for the player
+    // ("Failed to load images\NAME"); "" when all loaded.
+    std::string LoadImages(DDInterface* device);
+    // Loads the fonts in FontId order; a descriptor that cannot be read reports through the font
+    // error hook.
+    void LoadFonts();
+
+    Image* GetImage(int index) const;
+    ImageFont* Font(int id) const;
+
+private:
+    std::array<std::unique_ptr<DDImage>, Img::Count> images_;
+    std::array<std::unique_ptr<ImageFont>, FontId::Count> fonts_;
 };
-// The file name under "images/" of entry i, or "" for the empty entry and indices out of range.
-const char* Name(int i);
-} // namespace Img
-
-// Song ids of the music interface.
-namespace Song {
-enum : int { Main = 0, Menu = 1, GameOver = 2 };
-} // namespace Song
-
-// Dialog ids the game registers its dialogs under.
-namespace DialogId {
-enum : int {
-    NewGame = 0,
-    Quit = 1,
-    ModeHelp = 2,
-    Options = 3,
-    Tutorial = 4,
-    NoWindowed = 7,
-    HighScores = 10,
-    RecordScore = 11,
-    Difficulty = 12,
-    LoadGame = 14,
-};
-} // namespace DialogId
-
-// Ids of the buttons whose listener is the application.
-namespace ButtonId {
-enum : int { Action = 5, Strategy = 6, Puzzle = 7, Continue = 8, Quit = 9, CornerQuit = 10, CornerOptions = 12 };
-constexpr int Yes(int dialog) { return 2000 + dialog; }
-constexpr int No(int dialog) { return 3000 + dialog; }
-} // namespace ButtonId
 
 } // namespace Kalder

@@ -1,11 +1,8 @@
 #include "game/HighScoreTable.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <fstream>
-#include <sstream>
+
+#include "platform/Files.h"
 
 namespace Kalder {
 
@@ -88,14 +85,16 @@ std::string HighScoreTable::Serialize() const {
 
 HighScoreTable::ReadStatus HighScoreTable::Read(const std::string& path, std::string* problem) {
     SetDefaults();
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return ReadStatus::Missing;
-    std::ostringstream s;
-    s << in.rdbuf();
+    if (problem) problem->clear();
+    const platform::FileRead file = platform::ReadFile(path, kMaxFileBytes);
+    if (file.status == platform::FileRead::Status::Missing) return ReadStatus::Missing;
+    if (!file.Ok()) {
+        if (problem) *problem = "The high score file " + path + " could not be read (" + file.problem + "); the defaults stand.";
+        return ReadStatus::Damaged;
+    }
     int tampered = 0;
-    ReadStatus status = Parse(s.str(), &tampered);
+    ReadStatus status = Parse(file.Text(), &tampered);
     if (problem) {
-        problem->clear();
         if (status == ReadStatus::Damaged)
             *problem = "The high score file " + path + " is damaged; the entries it lacks are back at their defaults.";
         else if (tampered > 0)
@@ -106,24 +105,10 @@ HighScoreTable::ReadStatus HighScoreTable::Read(const std::string& path, std::st
 }
 
 bool HighScoreTable::Write(const std::string& path, std::string* problem) const {
-    const std::string temp = path + ".new";
-    const std::string bytes = Serialize();
-    std::FILE* f = std::fopen(temp.c_str(), "wb");
-    bool ok = f && std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    int error = errno;
-    if (f && std::fclose(f) != 0 && ok) {
-        ok = false;
-        error = errno;
-    }
-    if (ok && std::rename(temp.c_str(), path.c_str()) != 0) {
-        ok = false;
-        error = errno;
-    }
-    if (!ok) {
-        std::remove(temp.c_str());
-        if (problem) *problem = path + ": " + std::strerror(error);
-    }
-    return ok;
+    std::string why;
+    if (platform::WriteFileAtomically(path, Serialize(), &why)) return true;
+    if (problem) *problem = path + ": " + why;
+    return false;
 }
 
 const char* OrdinalSuffix(int place) {

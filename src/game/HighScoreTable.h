@@ -14,6 +14,8 @@ public:
     static constexpr int kEntries = 5;
     // Longer names cannot be read back (and are cut when inserted).
     static constexpr size_t kMaxName = 255;
+    // Five records of the longest names are 1325 bytes; a larger file is no table of ours.
+    static constexpr size_t kMaxFileBytes = 64 * 1024;
 
     struct Entry {
         std::string name;
@@ -44,10 +46,11 @@ public:
     // The check of a record: score XOR 0x6B1D27, then XOR 17 x b for every name byte b (signed).
     static int32_t Check(int32_t score, std::string_view name);
 
-    // Reads the file at path (the defaults first). `problem` receives a description of a damaged file.
+    // Reads the file at path (the defaults first). `problem` receives a description of a damaged
+    // file or of one that could not be read (which counts as damaged).
     ReadStatus Read(const std::string& path, std::string* problem = nullptr);
-    // Writes a temporary file beside path and renames it into place, so the old table survives a
-    // failure halfway. False, with the reason in `problem`, when that cannot be done.
+    // Replaces the file whole (WriteFileAtomically), so the old table survives a failure halfway.
+    // False, with the reason in `problem`, when that cannot be done.
     bool Write(const std::string& path, std::string* problem = nullptr) const;
 
     std::array<Entry, kEntries> entries;

@@ -3,10 +3,12 @@
 #include <algorithm>
 
 #include "board/Board.h"
+#include "board/Samples.h"
 #include "fonts/ImageFont.h"
 #include "framework/HyperlinkWidget.h"
 #include "framework/WidgetManager.h"
 #include "game/BoardRenderer.h"
+#include "game/GameAssets.h"
 #include "game/HighScoreNameFit.h"
 #include "game/OrrinApp.h"
 #include "game/RankTable.h"
@@ -15,10 +17,10 @@
 
 namespace Kalder {
 
-HighScoreWidget::HighScoreWidget(OrrinApp* application) : app(application) {
+HighScoreWidget::HighScoreWidget(OrrinApp* application, const GameAssets& assets) : app(application), assets(assets) {
     menuLink = std::make_unique<HyperlinkWidget>(1, this);
     menuLink->label = "Return to Main Menu";
-    menuLink->SetFont(app->fontMedium);
+    menuLink->SetFont(assets.Font(FontId::Medium));
     menuLink->color = Color(248, 122, 2);
     menuLink->overColor = Color(255, 255, 255);
     ReadTable();
@@ -97,7 +99,7 @@ void HighScoreWidget::Draw(Graphics& g) {
         app->Renderer().DrawBubbles(g, app->GetBoard()->View().effects.bubbles, app->GetBoard()->View().water.y);
     }
 
-    g.SetFont(app->fontMedium);
+    g.SetFont(assets.Font(FontId::Medium));
     g.SetColor(Color(255, 191, 34, a));
     DrawCenteredLine(g, 39, "Your Score of");
     g.SetColor(Color(255, 255, 0, a));
@@ -108,7 +110,7 @@ void HighScoreWidget::Draw(Graphics& g) {
     DrawCenteredLine(g, 149, RankTable::UpperTitle(RankTable::GameOverRank(app->session.score)));
 
     g.SetColor(Color(255, 255, 255, a));
-    g.DrawImageBox(Rect((width - 415) / 2, 160, 415, 240), app->GetImage(Img::Dialog));
+    g.DrawImageBox(Rect((width - 415) / 2, 160, 415, 240), assets.GetImage(Img::Dialog));
     g.SetColorizeImages(false);
 
     g.SetColor(Color(255, 191, 34, a));
@@ -117,18 +119,18 @@ void HighScoreWidget::Draw(Graphics& g) {
         const auto& e = table.entries[size_t(i)];
         const int rowY = 247 + 30 * i;
         const std::string points = std::to_string(e.score);
-        const int scoreX = width - app->fontMedium->StringWidth(points) - 150;
+        const int scoreX = width - assets.Font(FontId::Medium)->StringWidth(points) - 150;
         // A long name stops short of its score.
-        g.SetFont(app->fontGaramondMed);
+        g.SetFont(assets.Font(FontId::GaramondMed));
         g.SetColor(Color(0, 0, 0, a));
-        g.DrawString(FitName(*app->fontGaramondMed, e.name, scoreX - 12 - 150), 150, rowY);
-        g.SetFont(app->fontMedium);
+        g.DrawString(FitName(*assets.Font(FontId::GaramondMed), e.name, scoreX - 12 - 150), 150, rowY);
+        g.SetFont(assets.Font(FontId::Medium));
         g.SetColor(Color(255, 255, 0, a));
         g.DrawString(points, scoreX, rowY);
     }
 }
 
-void HighScoreWidget::ButtonPress(int) { app->PlaySound(0); }
+void HighScoreWidget::ButtonPress(int) { app->PlaySound(Sample::Click); }
 
 void HighScoreWidget::ButtonDepress(int id) {
     if (id == 1) app->ShowSelectionScreen(false);

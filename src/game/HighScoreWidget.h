@@ -9,6 +9,7 @@
 namespace Kalder {
 
 class HyperlinkWidget;
+class GameAssets;
 class OrrinApp;
 
 // The game-over screen over the flooded board: the final score, the rank it earns and the table of
@@ -18,7 +19,7 @@ class HighScoreWidget : public Widget, public ButtonListener {
 public:
     static constexpr const char* kFile = "hiscores.dat";
 
-    explicit HighScoreWidget(OrrinApp* app);
+    HighScoreWidget(OrrinApp* app, const GameAssets& assets);
     ~HighScoreWidget() override;
 
     void Attached(WidgetManager* m) override;
@@ -43,6 +44,8 @@ public:
     static std::string PlaceText(int place);
 
     OrrinApp* app;
+    const GameAssets& assets;
+
     std::unique_ptr<HyperlinkWidget> menuLink;
     HighScoreTable table;
     bool askedName = false;

@@ -4,6 +4,7 @@
 
 #include "fonts/ImageFont.h"
 #include "framework/ButtonWidget.h"
+#include "game/GameAssets.h"
 #include "game/OrrinApp.h"
 #include "graphics/Graphics.h"
 
@@ -22,14 +23,14 @@ const char* const kDescriptions[6][6] = {
 
 } // namespace
 
-IntroWidget::IntroWidget(OrrinApp* application) : app(application) {
+IntroWidget::IntroWidget(OrrinApp* application, const GameAssets& assets) : app(application), assets(assets) {
     needsBackground = true;
-    Image* back = app->GetImage(Img::ButtonBack);
+    Image* back = assets.GetImage(Img::ButtonBack);
     auto make = [&](int id, const char* label, int y) {
         ButtonWidget* b = app->AddDialogButton(id, Rect(100, y, 196, 47), back, back, nullptr);
         b->label = label;
         b->SetColor(0, Color(255, 255, 255));
-        b->SetFont(app->fontMedium);
+        b->SetFont(assets.Font(FontId::Medium));
         return b;
     };
     actionButton = make(ButtonId::Action, "Action", 165);
@@ -70,20 +71,20 @@ void IntroWidget::Update() {
 }
 
 void IntroWidget::Draw(Graphics& g) {
-    g.DrawImage(app->GetImage(Img::GameSelector), 0, 0);
+    g.DrawImage(assets.GetImage(Img::GameSelector), 0, 0);
     if (!continueButton) {
-        g.DrawImageBox(Rect(100, 327, 196, 47), app->GetImage(Img::ButtonBack));
-        g.SetFont(app->fontColorless);
+        g.DrawImageBox(Rect(100, 327, 196, 47), assets.GetImage(Img::ButtonBack));
+        g.SetFont(assets.Font(FontId::Colorless));
         g.SetColor(Color(120, 120, 120, 200));
-        int w = app->fontColorless->StringWidth("Continue");
+        int w = assets.Font(FontId::Colorless)->StringWidth("Continue");
         g.DrawString("Continue", 100 + (196 - w) / 2, 365);
     }
     const auto& lines = kDescriptions[hoverIndex];
     int top = (lines[0][0] != '\0' && lines[5][0] == '\0') ? 225 : 205;
-    g.SetFont(app->fontGaramondMed);
+    g.SetFont(assets.Font(FontId::GaramondMed));
     g.SetColor(Color(0, 0, 0, textAlpha));
     for (int k = 0; k < 6; ++k) {
-        int w = app->fontGaramondMed->StringWidth(lines[k]);
+        int w = assets.Font(FontId::GaramondMed)->StringWidth(lines[k]);
         g.DrawString(lines[k], 336 + (279 - w) / 2, top + 40 * k);
     }
 }

@@ -5,6 +5,7 @@ namespace Kalder {
 
 class DialogButton;
 class ButtonWidget;
+class GameAssets;
 class OrrinApp;
 
 // The game-type selection screen: Action, Strategy, Puzzle, Continue (only with a saved game; a grey
@@ -12,13 +13,15 @@ class OrrinApp;
 // button under the pointer. The buttons belong to the application and report to it.
 class IntroWidget : public Widget {
 public:
-    explicit IntroWidget(OrrinApp* app);
+    IntroWidget(OrrinApp* app, const GameAssets& assets);
     ~IntroWidget() override;
 
     void Draw(Graphics& g) override;
     void Update() override;
 
     OrrinApp* app;
+    const GameAssets& assets;
+
     ButtonWidget* actionButton = nullptr;
     ButtonWidget* strategyButton = nullptr;
     ButtonWidget* puzzleButton = nullptr;

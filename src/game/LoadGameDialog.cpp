@@ -3,6 +3,8 @@
 #include "fonts/ImageFont.h"
 #include "framework/DialogButton.h"
 #include "framework/WidgetManager.h"
+#include "game/GameAssets.h"
+#include "game/GameButtons.h"
 #include "game/OrrinApp.h"
 
 namespace Kalder {
@@ -12,18 +14,16 @@ constexpr const char* kLabels[3] = {"Action", "Strategy", "Puzzle"};
 constexpr int kTypes[3] = {GameType::Action, GameType::Strategy, GameType::Puzzle};
 } // namespace
 
-LoadGameDialog::LoadGameDialog(OrrinApp* application)
-    : Dialog(application->GetImage(Img::Dialog), application->GetImage(Img::DButton), DialogId::LoadGame, true,
+LoadGameDialog::LoadGameDialog(OrrinApp* application, const GameAssets& assets)
+    : Dialog(assets.GetImage(Img::Dialog), assets.GetImage(Img::DButton), DialogId::LoadGame, true,
              "Choose a Saved Game:", "", "Cancel", 3),
-      app(application) {
-    SetButtonFont(app->fontSmall);
-    SetHeaderFont(app->fontSmall);
-    SetLinesFont(app->fontGaramondSmall);
+      app(application), assets(assets) {
+    SetButtonFont(assets.Font(FontId::Small));
+    SetHeaderFont(assets.Font(FontId::Small));
+    SetLinesFont(assets.Font(FontId::GaramondSmall));
     for (int i = 0; i < 3; ++i) {
         auto& b = slotButtons[size_t(i)];
-        b = std::make_unique<DialogButton>(app->GetImage(Img::DButton), i, this);
-        b->SetFont(app->fontSmall);
-        b->label = kLabels[i];
+        b = MakeDialogButton(assets, FontId::Small, i, kLabels[i], this);
         if (app->SavedGameExists(i))
             ++availableCount;
         else

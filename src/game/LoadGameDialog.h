@@ -8,13 +8,14 @@
 namespace Kalder {
 
 class DialogButton;
+class GameAssets;
 class OrrinApp;
 
 // "Choose a Saved Game:": one button for each game type whose save slot holds a file (Action,
 // Strategy, Puzzle), stacked without gaps; the chosen one is continued.
 class LoadGameDialog : public Dialog, public EditListener {
 public:
-    explicit LoadGameDialog(OrrinApp* app);
+    LoadGameDialog(OrrinApp* app, const GameAssets& assets);
     ~LoadGameDialog() override;
 
     using Widget::Resize;
@@ -25,6 +26,8 @@ public:
     void ButtonDepress(int id) override;
 
     OrrinApp* app;
+    const GameAssets& assets;
+
     std::array<std::unique_ptr<DialogButton>, 3> slotButtons;
     int availableCount = 0;
 };

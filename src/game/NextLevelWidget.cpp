@@ -8,6 +8,7 @@
 #include "framework/HyperlinkWidget.h"
 #include "framework/Random.h"
 #include "framework/WidgetManager.h"
+#include "game/GameAssets.h"
 #include "game/OrrinApp.h"
 #include "game/RankTable.h"
 #include "graphics/Graphics.h"
@@ -38,15 +39,15 @@ std::string Format(const char* pattern, int value) {
 
 } // namespace
 
-NextLevelWidget::NextLevelWidget(OrrinApp* application)
-    : app(application), afterBonusRound(application->session.bonusRound),
+NextLevelWidget::NextLevelWidget(OrrinApp* application, const GameAssets& assets)
+    : app(application), assets(assets), afterBonusRound(application->session.bonusRound),
       savedAnimals(application->session.CollectSummaryBonus()) {
     needsBackground = true;
 
     nextLink = std::make_unique<HyperlinkWidget>(0, this);
     nextLink->label = kNextLabel;
     nextLink->color = Color(255, 255, 0);
-    nextLink->SetFont(app->fontSmall);
+    nextLink->SetFont(assets.Font(FontId::Small));
     nextLink->underlineSize = 0;
 
     if (app->GetBoard())
@@ -70,7 +71,7 @@ void NextLevelWidget::Detached(WidgetManager* m) {
 
 void NextLevelWidget::Resize(int nx, int ny, int w, int h) {
     Widget::Resize(nx, ny, w, h);
-    const int lw = app->fontSmall->StringWidth(kNextLabel);
+    const int lw = assets.Font(FontId::Small)->StringWidth(kNextLabel);
     nextLink->Resize(nx + (w - lw) / 2, ny + h - 55, lw + 8, 29);
 }
 
@@ -110,22 +111,22 @@ void NextLevelWidget::Draw(Graphics& g) {
 }
 
 void NextLevelWidget::RenderPanel(Graphics& g) {
-    g.DrawImage(app->GetImage(Img::Frame), 0, 0);
-    g.DrawImageBox(Rect(0, 0, 472, 471), app->GetImage(Img::Dialog));
+    g.DrawImage(assets.GetImage(Img::Frame), 0, 0);
+    g.DrawImageBox(Rect(0, 0, 472, 471), assets.GetImage(Img::Dialog));
 
-    g.SetFont(app->fontBig);
-    const int c = (width - app->fontBig->StringWidth("LEVEL UP")) / 2;
+    g.SetFont(assets.Font(FontId::Big));
+    const int c = (width - assets.Font(FontId::Big)->StringWidth("LEVEL UP")) / 2;
     g.SetColor(Color(50, 50, 50, 200));
     for (int i = 0; i < 2; ++i)
         for (int j = 0; j < 2; ++j) g.DrawString("LEVEL UP", c + i, 60 + j);
     g.SetColor(Color(255, 255, 255));
     g.DrawString("LEVEL UP", c, 60);
 
-    Image* picture = app->GetImage(Img::HappyEnding);
+    Image* picture = assets.GetImage(Img::HappyEnding);
     const int x0 = (width - picture->GetWidth()) / 2;
     g.DrawImage(picture, x0, 80);
 
-    ImageFont* tiny = app->fontGaramondTiny;
+    ImageFont* tiny = assets.Font(FontId::GaramondTiny);
     g.SetFont(tiny);
     g.SetColor(Color(117, 93, 67));
     const std::string time = TimeText(levelSeconds);
@@ -142,7 +143,7 @@ void NextLevelWidget::RenderPanel(Graphics& g) {
     if (!next.empty()) DrawCenteredLine(g, 324, next);
 
     g.SetColor(Color(255, 255, 255));
-    g.SetFont(app->fontMedium);
+    g.SetFont(assets.Font(FontId::Medium));
     DrawCenteredLine(g, 296, RankTable::Title(k));
 
     g.SetColor(Color(194, 159, 131));
@@ -152,7 +153,7 @@ void NextLevelWidget::RenderPanel(Graphics& g) {
     DrawCenteredLine(g, 386, line2);
 }
 
-void NextLevelWidget::ButtonPress(int) { app->PlaySound(0); }
+void NextLevelWidget::ButtonPress(int) { app->PlaySound(Sample::Click); }
 
 void NextLevelWidget::ButtonDepress(int id) {
     if (id == 0) app->session.AdvanceLevel(app->GetBoard());

@@ -10,6 +10,7 @@ namespace Kalder {
 
 class HyperlinkWidget;
 class MemoryImage;
+class GameAssets;
 class OrrinApp;
 
 // The level summary over the board after a won level: "LEVEL UP", the picture, the level's time and
@@ -18,7 +19,7 @@ class OrrinApp;
 // once into a cache.
 class NextLevelWidget : public Widget, public ButtonListener {
 public:
-    explicit NextLevelWidget(OrrinApp* app);
+    NextLevelWidget(OrrinApp* app, const GameAssets& assets);
     ~NextLevelWidget() override;
 
     void Attached(WidgetManager* m) override;
@@ -40,6 +41,8 @@ public:
     static std::pair<const char*, const char*> Tip(int i);
 
     OrrinApp* app;
+    const GameAssets& assets;
+
     std::unique_ptr<HyperlinkWidget> nextLink;
     bool afterBonusRound;
     int savedAnimals;

@@ -1,11 +1,14 @@
 #include "game/OptionsDialog.h"
 
+#include "board/Samples.h"
 #include "fonts/ImageFont.h"
 #include "framework/Checkbox.h"
 #include "framework/DialogButton.h"
 #include "framework/Slider.h"
 #include "framework/WidgetManager.h"
 #include "game/CreditsDialog.h"
+#include "game/GameAssets.h"
+#include "game/GameButtons.h"
 #include "game/OrrinApp.h"
 #include "graphics/Graphics.h"
 #include "graphics/MemoryImage.h"
@@ -21,32 +24,21 @@ CheckPictures::CheckPictures(Image* strip) : checked(std::make_unique<MemoryImag
 
 CheckPictures::~CheckPictures() = default;
 
-namespace {
-
-std::unique_ptr<DialogButton> MakeButton(OrrinApp* app, int id, const char* label, ButtonListener* listener) {
-    auto button = std::make_unique<DialogButton>(app->GetImage(Img::DButton), id, listener);
-    button->SetFont(app->fontGaramondSmall);
-    button->label = label;
-    return button;
-}
-
-} // namespace
-
-OptionsDialog::OptionsDialog(OrrinApp* application)
-    : Dialog(application->GetImage(Img::Dialog), application->GetImage(Img::DButton), DialogId::Options, true,
+OptionsDialog::OptionsDialog(OrrinApp* application, const GameAssets& assets)
+    : Dialog(assets.GetImage(Img::Dialog), assets.GetImage(Img::DButton), DialogId::Options, true,
              "OPTIONS", "", "DONE", 3),
-      app(application), pictures(application->GetImage(Img::Checked)) {
-    SetButtonFont(app->fontGaramondSmall);
-    SetHeaderFont(app->fontMedium);
-    SetLinesFont(app->fontSmall);
-    helpButton = MakeButton(app, kHelpId, "Help", this);
-    highScoresButton = MakeButton(app, kHighScoresId, "High Scores", this);
-    visitButton = MakeButton(app, kWebSiteId, kWebSiteLabel, this);
-    creditsButton = MakeButton(app, kCreditsId, "Credits", this);
+      app(application), assets(assets), pictures(assets.GetImage(Img::Checked)) {
+    SetButtonFont(assets.Font(FontId::GaramondSmall));
+    SetHeaderFont(assets.Font(FontId::Medium));
+    SetLinesFont(assets.Font(FontId::Small));
+    helpButton = MakeDialogButton(assets, FontId::GaramondSmall, kHelpId, "Help", this);
+    highScoresButton = MakeDialogButton(assets, FontId::GaramondSmall, kHighScoresId, "High Scores", this);
+    visitButton = MakeDialogButton(assets, FontId::GaramondSmall, kWebSiteId, kWebSiteLabel, this);
+    creditsButton = MakeDialogButton(assets, FontId::GaramondSmall, kCreditsId, "Credits", this);
 
-    musicSlider = std::make_unique<Slider>(app->GetImage(Img::Slider), app->GetImage(Img::SliderAnkh), 0, this);
+    musicSlider = std::make_unique<Slider>(assets.GetImage(Img::Slider), assets.GetImage(Img::SliderAnkh), 0, this);
     musicSlider->SetValue(app->GetMusicVolume());
-    sfxSlider = std::make_unique<Slider>(app->GetImage(Img::Slider), app->GetImage(Img::SliderAnkh), 1, this);
+    sfxSlider = std::make_unique<Slider>(assets.GetImage(Img::Slider), assets.GetImage(Img::SliderAnkh), 1, this);
     sfxSlider->SetValue(app->GetSfxVolume());
 
     fullscreenBox = std::make_unique<Checkbox>(pictures.unchecked.get(), pictures.checked.get(), 0, this);
@@ -101,7 +93,7 @@ void OptionsDialog::Resize(int nx, int ny, int w, int h) {
 
 void OptionsDialog::Draw(Graphics& g) {
     Dialog::Draw(g);
-    g.SetFont(app->fontGaramondSmall);
+    g.SetFont(assets.Font(FontId::GaramondSmall));
     g.SetColor(Color(0, 0, 0));
     g.DrawString("Music", 48, 98);
     g.DrawString("Sound Fx", 48, 130);
@@ -111,7 +103,7 @@ void OptionsDialog::Draw(Graphics& g) {
 
 void OptionsDialog::ButtonPress(int id) {
     Dialog::ButtonPress(id);
-    app->PlaySound(0);
+    app->PlaySound(Sample::Click);
 }
 
 void OptionsDialog::ButtonDepress(int id) {

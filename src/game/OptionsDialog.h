@@ -11,6 +11,7 @@ class Checkbox;
 class DialogButton;
 class Image;
 class MemoryImage;
+class GameAssets;
 class OrrinApp;
 class Slider;
 
@@ -30,7 +31,7 @@ public:
     static constexpr const char* kWebSiteLabel = "Visit orrinsdor.example";
     static constexpr const char* kWebSiteUrl = "https://orrinsdor.example/";
 
-    explicit OptionsDialog(OrrinApp* app);
+    OptionsDialog(OrrinApp* app, const GameAssets& assets);
     ~OptionsDialog() override;
 
     using Widget::Resize;
@@ -50,6 +51,8 @@ public:
     bool HintsChecked() const;
 
     OrrinApp* app;
+    const GameAssets& assets;
+
     CheckPictures pictures;
     std::unique_ptr<Slider> musicSlider, sfxSlider;
     std::unique_ptr<Checkbox> fullscreenBox, hintsBox;

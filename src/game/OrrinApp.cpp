@@ -6,14 +6,12 @@
 #include "audio/SoundManager.h"
 #include "board/Board.h"
 #include "board/Samples.h"
-#include "fonts/ImageFont.h"
 #include "framework/ButtonWidget.h"
 #include "framework/WidgetManager.h"
 #include "game/BoardRenderer.h"
 #include "game/IntroWidget.h"
 #include "game/TitleScreen.h"
-#include "graphics/DDImage.h"
-#include "graphics/ImageLoader.h"
+#include "graphics/MemoryImage.h"
 #include "platform/System.h"
 
 namespace Kalder {
@@ -49,13 +47,6 @@ OrrinApp::~OrrinApp() {
     ownedButtons_.clear();
     delete quitButtonImage_;
     delete optionsButtonImage_;
-    for (ImageFont* f : {fontBig, fontMedium, fontSmall, fontColorless, fontScore, fontGaramondMed,
-                         fontGaramondSmall, fontGaramondTiny})
-        delete f;
-    for (DDImage*& image : imageTable) {
-        delete image;
-        image = nullptr;
-    }
 }
 
 uint32_t OrrinApp::Milliseconds() const { return const_cast<OrrinApp*>(this)->TickCount(); }
@@ -69,53 +60,21 @@ void OrrinApp::Init() {
     // The very first run plays in a window; after that the stored screen mode decides.
     if (!RegistryReadDword("ScreenMode") && !Options().windowed && !Windowed()) SetWindowed(true);
 
-    for (int i = 0; i < Img::Count; ++i) {
-        if (i == Img::Unused) continue;
-        if (!LoadImage(i)) {
-            // A fatal error is not a successful run.
-            SetExitCode(1);
-            Shutdown();
-            return;
-        }
+    if (std::string problem = assets_.LoadImages(DisplayDevice()); !problem.empty()) {
+        ShowFatalError(problem);
+        RequestFatalShutdown();
+        // A fatal error is not a successful run.
+        SetExitCode(1);
+        Shutdown();
+        return;
     }
-    LoadFonts();
+    assets_.LoadFonts();
     LoadSongs();
-    renderer_ = std::make_unique<BoardRenderer>(*this);
+    renderer_ = std::make_unique<BoardRenderer>(assets_, *this, session);
 
-    titleScreen_ = new TitleScreen(this);
+    titleScreen_ = new TitleScreen(this, assets_);
     titleScreen_->Resize(0, 0, 640, 480);
     GetWidgetManager()->AddWidget(titleScreen_);
-}
-
-bool OrrinApp::LoadImage(int index) {
-    std::string name = Img::Name(index);
-    std::unique_ptr<LoadedImage> loaded = LoadImageFile("images/" + name);
-    if (!loaded) {
-        ShowFatalError("Failed to load images\\" + name);
-        RequestFatalShutdown();
-        return false;
-    }
-    auto* image = new DDImage(DisplayDevice());
-    image->SetBits(loaded->bits.get(), loaded->width, loaded->height);
-    image->GenerateDDSurface();
-    delete imageTable[size_t(index)];
-    imageTable[size_t(index)] = image;
-    return true;
-}
-
-Image* OrrinApp::GetImage(int index) const {
-    return (index >= 0 && index < Img::Count) ? imageTable[size_t(index)] : nullptr;
-}
-
-void OrrinApp::LoadFonts() {
-    fontBig = new ImageFont("data/fontbig.txt");
-    fontMedium = new ImageFont("data/fontmedium.txt");
-    fontSmall = new ImageFont("data/fontsmall.txt");
-    fontColorless = new ImageFont("data/colorlessfont.txt");
-    fontScore = new ImageFont("data/scorefont.txt");
-    fontGaramondMed = new ImageFont("data/garamondfontmed.txt");
-    fontGaramondSmall = new ImageFont("data/garamondfontsmall.txt");
-    fontGaramondTiny = new ImageFont("data/garamondfonttiny.txt");
 }
 
 void OrrinApp::LoadSongs() {

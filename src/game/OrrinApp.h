@@ -1,11 +1,10 @@
 #pragma once
 // The game's application object. Its code is split by topic:
-//   OrrinApp.cpp         identity, start-up (images, fonts, songs), sounds, settings, destruction
+//   OrrinApp.cpp         identity, start-up (the assets, songs), sounds, settings, destruction
 //   OrrinAppFlow.cpp     the screens: title, menus, selection, games, summary, game over
 //   OrrinAppDialogs.cpp  dialogs, the button dispatcher, quitting, mode help, placing the screens'
 //                        dialogs, the save slots
 // What the board asks of the application (BoardHost) is answered inline below or in those files.
-#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +13,7 @@
 #include "board/GameSession.h"
 #include "framework/KalderApp.h"
 #include "game/GameAssets.h"
+#include "game/GameIds.h"
 #include "graphics/Rect.h"
 
 namespace Kalder {
@@ -21,15 +21,13 @@ namespace Kalder {
 class Board;
 class BoardRenderer;
 class ButtonWidget;
-class DDImage;
 class Image;
-class ImageFont;
 class IntroWidget;
 class MemoryImage;
 class TitleScreen;
 
-// The game on top of the application shell: the pictures, fonts, songs and sounds loaded at start,
-// the game session the board and the screens share, and the flow from the title to the
+// The game on top of the application shell: the assets, songs and sounds loaded at start, the game
+// session the board and the screens share, and the flow from the title to the
 // selection screen, the games, the level summaries and the game over. It owns every screen through
 // one pointer per kind and deletes them through the deferred-delete list.
 class OrrinApp : public KalderApp, public BoardHost {
@@ -65,10 +63,8 @@ public:
     bool TutorialOn() const override { return showTutorial; }
     void ReportProblem(const std::string& message) override;
 
-    // Start-up: loads image `index` of the list into the table; false (after the fatal message)
-    // when it cannot be loaded.
-    bool LoadImage(int index);
-    Image* GetImage(int index) const;
+    // The pictures and fonts, loaded by Init.
+    const GameAssets& Assets() const { return assets_; }
     // The board's painter; the game-over screen borrows its fish and bubbles.
     BoardRenderer& Renderer() const { return *renderer_; }
 
@@ -113,16 +109,6 @@ public:
     const std::string& LastScoreName() const { return lastScoreName_; }
     void SetLastScoreName(const std::string& name) { lastScoreName_ = name; }
 
-    std::array<DDImage*, Img::Count> imageTable{}; // owned
-    ImageFont* fontBig = nullptr;
-    ImageFont* fontMedium = nullptr;
-    ImageFont* fontSmall = nullptr;
-    ImageFont* fontColorless = nullptr;
-    ImageFont* fontGaramondMed = nullptr;
-    ImageFont* fontGaramondSmall = nullptr;
-    ImageFont* fontGaramondTiny = nullptr;
-    ImageFont* fontScore = nullptr;
-
     // The game in play; it outlives the boards of its levels' screens.
     GameSession session;
     // The player's settings.
@@ -130,7 +116,6 @@ public:
     bool showTutorial = true;
 
 private:
-    void LoadFonts();
     void LoadSongs();
     void RemoveAndDefer(Widget*& widget);
     ButtonWidget* OwnButton(ButtonWidget* button, const Rect& rect, Image* normal, Image* over, Image* pressed);
@@ -152,6 +137,8 @@ private:
     ButtonWidget* optionsButton_ = nullptr;
 
     std::string lastScoreName_;
+
+    GameAssets assets_;
     std::unique_ptr<BoardRenderer> renderer_;
     bool destroying_ = false;
 };

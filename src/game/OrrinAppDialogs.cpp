@@ -2,6 +2,7 @@
 #include <cstdio>
 
 #include "board/Board.h"
+#include "board/Samples.h"
 #include "fonts/ImageFont.h"
 #include "framework/Dialog.h"
 #include "framework/WidgetManager.h"
@@ -60,11 +61,11 @@ ModeHelp HelpFor(int type, bool bonusRound) {
 
 Dialog* OrrinApp::CreateDialog(int id, bool modal, const std::string& header, const std::string& lines,
                                const std::string& footer, int buttonMode) {
-    auto* dialog = new Dialog(GetImage(Img::Dialog), GetImage(Img::DButton), id, modal, header, lines, footer,
+    auto* dialog = new Dialog(assets_.GetImage(Img::Dialog), assets_.GetImage(Img::DButton), id, modal, header, lines, footer,
                               buttonMode);
-    dialog->SetButtonFont(fontSmall);
-    dialog->SetHeaderFont(fontMedium);
-    dialog->SetLinesFont(fontGaramondSmall);
+    dialog->SetButtonFont(assets_.Font(FontId::Small));
+    dialog->SetHeaderFont(assets_.Font(FontId::Medium));
+    dialog->SetLinesFont(assets_.Font(FontId::GaramondSmall));
     dialog->SetColor(1, Color(0, 0, 0));
     dialog->contentInsets = {38, 38, 38, 38};
     dialog->Resize(237, 50, 316, dialog->GetPreferredHeight(316));
@@ -75,7 +76,7 @@ void OrrinApp::SetBoardPaused(bool p) {
     if (board_) board_->SetPaused(p);
 }
 
-void OrrinApp::ButtonPress(int) { PlaySound(0); }
+void OrrinApp::ButtonPress(int) { PlaySound(Sample::Click); }
 
 void OrrinApp::ButtonDepress(int id) {
     switch (id) {
@@ -210,19 +211,19 @@ void PlaceBesideBoard(Dialog* d) {
 } // namespace
 
 void OrrinApp::ShowOptionsDialog() {
-    auto* d = new OptionsDialog(this);
+    auto* d = new OptionsDialog(this, assets_);
     PlaceBesideBoard(d);
     AddDialog(DialogId::Options, d);
 }
 
 void OrrinApp::ShowTutorialDialog() {
-    auto* d = new TutorialDialog(this);
+    auto* d = new TutorialDialog(this, assets_);
     PlaceBesideBoard(d);
     AddDialog(DialogId::Tutorial, d);
 }
 
 void OrrinApp::ShowDifficultyDialog() {
-    auto* d = new DifficultyDialog(this);
+    auto* d = new DifficultyDialog(this, assets_);
     d->contentInsets = {38, 38, 38, 38};
     int h = d->GetPreferredHeight(380);
     d->Resize(120, (480 - h) / 2, 400, h);
@@ -230,7 +231,7 @@ void OrrinApp::ShowDifficultyDialog() {
 }
 
 void OrrinApp::ShowLoadGameDialog() {
-    auto* d = new LoadGameDialog(this);
+    auto* d = new LoadGameDialog(this, assets_);
     d->contentInsets = {38, 38, 38, 38};
     int h = d->GetPreferredHeight(380);
     d->Resize(120, (480 - h) / 2, 400, h);
@@ -238,13 +239,13 @@ void OrrinApp::ShowLoadGameDialog() {
 }
 
 void OrrinApp::ShowHighScoreDialog() {
-    auto* d = new HighScoreDialog(this);
+    auto* d = new HighScoreDialog(this, assets_);
     d->Resize(245, 90, 300, d->GetPreferredHeight(428));
     AddDialog(DialogId::HighScores, d);
 }
 
 void OrrinApp::ShowRecordScoreDialog(const std::string& text) {
-    auto* d = new RecordScoreDialog(this, text);
+    auto* d = new RecordScoreDialog(this, assets_, text);
     int h = d->GetPreferredHeight(316);
     d->Resize(150, (480 - h) / 2, 340, h);
     AddDialog(DialogId::RecordScore, d);

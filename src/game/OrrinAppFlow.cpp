@@ -25,8 +25,8 @@ void OrrinApp::RemoveAndDefer(Widget*& widget) {
 }
 
 MemoryImage* OrrinApp::ComposeCornerImage(int labelIndex) {
-    Image* back = GetImage(Img::ButtonBack);
-    Image* label = GetImage(labelIndex);
+    Image* back = assets_.GetImage(Img::ButtonBack);
+    Image* label = assets_.GetImage(labelIndex);
     auto* image = new MemoryImage();
     image->Create(back->GetWidth(), back->GetHeight());
     Graphics g(image);
@@ -36,7 +36,7 @@ MemoryImage* OrrinApp::ComposeCornerImage(int labelIndex) {
 }
 
 void OrrinApp::EnterMenus() {
-    Image* back = GetImage(Img::ButtonBack);
+    Image* back = assets_.GetImage(Img::ButtonBack);
     const int w = back->GetWidth(), h = back->GetHeight();
     if (!quitButton_) {
         quitButtonImage_ = ComposeCornerImage(Img::QuitText);
@@ -69,7 +69,7 @@ void OrrinApp::ShowSelectionScreen(bool keepMusic) {
     CloseSelectionScreen();
     CloseDialog(DialogId::ModeHelp);
 
-    selectionScreen_ = new IntroWidget(this);
+    selectionScreen_ = new IntroWidget(this, assets_);
     selectionScreen_->Resize(0, 0, 640, 480);
     GetWidgetManager()->AddWidget(selectionScreen_);
     GetWidgetManager()->SendToBack(selectionScreen_);
@@ -110,8 +110,8 @@ void OrrinApp::StartGame(bool fromSave) {
 
 void OrrinApp::ShowLevelSummary() {
     if (summary_) return;
-    summary_ = new NextLevelWidget(this);
-    Image* frame = GetImage(Img::Frame);
+    summary_ = new NextLevelWidget(this, assets_);
+    Image* frame = assets_.GetImage(Img::Frame);
     summary_->Resize(CellX(0) - 10, CellY(0) - 10, frame->GetWidth(), frame->GetHeight());
     GetWidgetManager()->AddWidget(summary_);
     GetWidgetManager()->SetFocus(summary_);
@@ -126,7 +126,7 @@ void OrrinApp::ShowGameOver() {
         Music()->FadeOut(Song::Main, true, 0.004);
         Music()->FadeIn(Song::GameOver, -1, 0.002, false);
     }
-    gameOver_ = new HighScoreWidget(this);
+    gameOver_ = new HighScoreWidget(this, assets_);
     gameOver_->Resize(0, 0, 640, 480);
     GetWidgetManager()->AddWidget(gameOver_);
 }

@@ -3,20 +3,21 @@
 #include "fonts/ImageFont.h"
 #include "framework/EditWidget.h"
 #include "framework/WidgetManager.h"
+#include "game/GameAssets.h"
 #include "game/OrrinApp.h"
 #include "graphics/Graphics.h"
 
 namespace Kalder {
 
-RecordScoreDialog::RecordScoreDialog(OrrinApp* application, const std::string& text)
-    : Dialog(application->GetImage(Img::Dialog), application->GetImage(Img::DButton), DialogId::RecordScore, true,
+RecordScoreDialog::RecordScoreDialog(OrrinApp* application, const GameAssets& assets, const std::string& text)
+    : Dialog(assets.GetImage(Img::Dialog), assets.GetImage(Img::DButton), DialogId::RecordScore, true,
              "High Score", text, "", 2),
-      app(application) {
-    SetButtonFont(app->fontSmall);
-    SetHeaderFont(app->fontMedium);
-    SetLinesFont(app->fontSmall);
+      app(application), assets(assets) {
+    SetButtonFont(assets.Font(FontId::Small));
+    SetHeaderFont(assets.Font(FontId::Medium));
+    SetLinesFont(assets.Font(FontId::Small));
     nameField = std::make_unique<EditWidget>(0, this);
-    nameField->SetFont(app->fontSmall);
+    nameField->SetFont(assets.Font(FontId::Small));
     // Background and outline clear, the text near white on the dark field, a white selection. The
     // selected text stays black: white on the white selection would hide the name offered again.
     const int rows[5][4] = {{0, 0, 0, 0}, {0, 0, 0, 0}, {240, 240, 255, 255}, {255, 255, 255, 255}, {0, 0, 0, 255}};
@@ -48,7 +49,7 @@ void RecordScoreDialog::Resize(int nx, int ny, int w, int h) {
 
 void RecordScoreDialog::Draw(Graphics& g) {
     Dialog::Draw(g);
-    Image* box = app->GetImage(Img::EditBox);
+    Image* box = assets.GetImage(Img::EditBox);
     const Rect r(nameField->x - x - 4, nameField->y - y - 4, nameField->width + 8, nameField->height + 8);
     g.DrawImage(box, r.x, r.y, Rect(0, 0, 32, 32));
     {
@@ -60,7 +61,7 @@ void RecordScoreDialog::Draw(Graphics& g) {
     // The right end last, so the tiled middle never covers it.
     g.DrawImage(box, r.x + r.width - 32, r.y, Rect(64, 0, 32, 32));
 
-    g.SetFont(app->fontGaramondSmall);
+    g.SetFont(assets.Font(FontId::GaramondSmall));
     g.SetColor(Color(164, 44, 0));
     DrawCenteredLine(g, nameField->y - y - 19, "Enter Your Name:");
 }

@@ -8,13 +8,14 @@
 namespace Kalder {
 
 class EditWidget;
+class GameAssets;
 class OrrinApp;
 
 // "High Score": the place the score took and a field for the player's name, filled with the name
 // typed last time. OK (2011) and Enter both go to the application, which records the name.
 class RecordScoreDialog : public Dialog, public EditListener {
 public:
-    RecordScoreDialog(OrrinApp* app, const std::string& text);
+    RecordScoreDialog(OrrinApp* app, const GameAssets& assets, const std::string& text);
     ~RecordScoreDialog() override;
 
     using Widget::Resize;
@@ -28,6 +29,8 @@ public:
     std::string Name() const;
 
     OrrinApp* app;
+    const GameAssets& assets;
+
     std::unique_ptr<EditWidget> nameField;
 };
 

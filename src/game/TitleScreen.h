@@ -7,6 +7,7 @@
 namespace Kalder {
 
 class HyperlinkWidget;
+class GameAssets;
 class OrrinApp;
 
 // The first screen: the title picture with a loading bar while the sounds load, then the
@@ -14,7 +15,7 @@ class OrrinApp;
 // finished and the main loop has noticed it, so no game can start before every sound is in.
 class TitleScreen : public Widget, public ButtonListener {
 public:
-    explicit TitleScreen(OrrinApp* app);
+    TitleScreen(OrrinApp* app, const GameAssets& assets);
     ~TitleScreen() override;
 
     void Attached(WidgetManager* m) override;
@@ -28,6 +29,8 @@ public:
     void ButtonDepress(int id) override;
 
     OrrinApp* app;
+    const GameAssets& assets;
+
     std::unique_ptr<HyperlinkWidget> playLink;
     double shownProgress = 0;
     bool playShown = false;

@@ -3,8 +3,10 @@
 #include "board/Samples.h"
 #include "fonts/ImageFont.h"
 #include "framework/Checkbox.h"
+#include "framework/KalderApp.h"
 #include "framework/WidgetManager.h"
-#include "game/OrrinApp.h"
+#include "game/GameAssets.h"
+#include "game/GameIds.h"
 #include "graphics/Graphics.h"
 #include "graphics/MemoryImage.h"
 
@@ -19,13 +21,13 @@ constexpr int kSelectedRow = 6;
 constexpr int kBoxFromBottom = 124;
 } // namespace
 
-TutorialDialog::TutorialDialog(OrrinApp* application)
-    : Dialog(application->GetImage(Img::Dialog), application->GetImage(Img::DButton), DialogId::Tutorial, true, "",
+TutorialDialog::TutorialDialog(KalderApp* application, const GameAssets& assets)
+    : Dialog(assets.GetImage(Img::Dialog), assets.GetImage(Img::DButton), DialogId::Tutorial, true, "",
              "", "READY", 3),
-      app(application), pictures(application->GetImage(Img::Checked)) {
-    SetButtonFont(app->fontGaramondSmall);
-    SetHeaderFont(app->fontMedium);
-    SetLinesFont(app->fontSmall);
+      app(application), assets(assets), pictures(assets.GetImage(Img::Checked)) {
+    SetButtonFont(assets.Font(FontId::GaramondSmall));
+    SetHeaderFont(assets.Font(FontId::Medium));
+    SetLinesFont(assets.Font(FontId::Small));
     dontShowBox = std::make_unique<Checkbox>(pictures.unchecked.get(), pictures.checked.get(), 0, this);
 }
 
@@ -50,13 +52,13 @@ void TutorialDialog::Resize(int nx, int ny, int w, int h) {
 
 void TutorialDialog::ButtonPress(int id) {
     Dialog::ButtonPress(id);
-    app->PlaySound(0);
+    app->PlaySound(Sample::Click);
 }
 
 bool TutorialDialog::DontShowChecked() const { return dontShowBox->checked; }
 
 void TutorialDialog::Click(int nextState) {
-    app->PlaySound(0);
+    app->PlaySound(Sample::Click);
     demoState = nextState;
     pressing = true;
 }
@@ -118,17 +120,17 @@ void TutorialDialog::Update() {
 }
 
 void TutorialDialog::DrawAnimal(Graphics& g, int col, int row, int px, int py) const {
-    g.DrawImage(app->GetImage(Img::Animals), px, py, Rect(col * kCell, row * kCell, kCell, kCell));
+    g.DrawImage(assets.GetImage(Img::Animals), px, py, Rect(col * kCell, row * kCell, kCell, kCell));
 }
 
 void TutorialDialog::Draw(Graphics& g) {
     Dialog::Draw(g);
     const int b = (width - 10) / 2;
-    g.SetFont(app->fontMedium);
+    g.SetFont(assets.Font(FontId::Medium));
     g.SetColor(Color(255, 255, 255));
     DrawCenteredLine(g, 48, "HOW TO PLAY");
 
-    ImageFont* tiny = app->fontGaramondTiny;
+    ImageFont* tiny = assets.Font(FontId::GaramondTiny);
     g.SetFont(tiny);
     g.SetColor(Color(0, 0, 0));
     g.DrawString("Don't Show Me This Screen Again", 48 + dontShowBox->x - x, 26 + dontShowBox->y - y);
@@ -138,8 +140,8 @@ void TutorialDialog::Draw(Graphics& g) {
     DrawAnimal(g, kElephant, demoState > 0 ? kSelectedRow : 0, leftX, 90);
     if (demoState > 2) {
         DrawAnimal(g, kElephant, kSelectedRow, rightX, 90);
-        for (int i = 0; i < 3; ++i) g.DrawImage(app->GetImage(Img::TrailLR), leftX + kCell + kCell * i, 90);
-        g.DrawImage(app->GetImage(Img::TrailArrowRight), rightX, 90);
+        for (int i = 0; i < 3; ++i) g.DrawImage(assets.GetImage(Img::TrailLR), leftX + kCell + kCell * i, 90);
+        g.DrawImage(assets.GetImage(Img::TrailArrowRight), rightX, 90);
     } else {
         DrawAnimal(g, kElephant, 0, rightX, 90);
     }
@@ -155,26 +157,26 @@ void TutorialDialog::Draw(Graphics& g) {
     at(b, 176, "matching animal!");
 
     DrawRoutes(g, b);
-    g.DrawImage(app->GetImage(Img::Arrow), pointerX, pointerY);
+    g.DrawImage(assets.GetImage(Img::Arrow), pointerX, pointerY);
 }
 
 void TutorialDialog::DrawRoutes(Graphics& g, int b) const {
-    Image* box = app->GetImage(Img::TutorialBox);
+    Image* box = assets.GetImage(Img::TutorialBox);
     const int L = (b - box->GetWidth()) / 2;
     g.DrawImage(box, L, 192);
     DrawAnimal(g, kElephant, 0, L + 5, 197);
     DrawAnimal(g, kFrog, 0, L + 5, 247);
     DrawAnimal(g, kCow, 0, L + 55, 247);
     DrawAnimal(g, kElephant, 0, L + 105, 247);
-    g.DrawImage(app->GetImage(Img::TrailLR), L + 55, 197);
-    g.DrawImage(app->GetImage(Img::TrailLD), L + 105, 197);
+    g.DrawImage(assets.GetImage(Img::TrailLR), L + 55, 197);
+    g.DrawImage(assets.GetImage(Img::TrailLD), L + 105, 197);
     {
         Graphics tinted(g);
         tinted.SetColorizeImages(true);
         tinted.SetColor(Color(50, 50, 185));
-        tinted.DrawImage(app->GetImage(Img::TrailLDOver), L + 105, 197);
+        tinted.DrawImage(assets.GetImage(Img::TrailLDOver), L + 105, 197);
     }
-    g.DrawImage(app->GetImage(Img::TrailArrowDown), L + 105, 247);
+    g.DrawImage(assets.GetImage(Img::TrailArrowDown), L + 105, 247);
 
     const int R = b + (b - box->GetWidth()) / 2;
     g.DrawImage(box, R, 192);
@@ -183,10 +185,10 @@ void TutorialDialog::DrawRoutes(Graphics& g, int b) const {
     DrawAnimal(g, kFrog, 0, R + 5, 247);
     DrawAnimal(g, kCow, 0, R + 55, 247);
     DrawAnimal(g, kElephant, 0, R + 105, 247);
-    g.DrawImage(app->GetImage(Img::TrailArrowRight), R + 55, 197);
-    g.DrawImage(app->GetImage(Img::TrailArrowDown), R + 5, 247);
+    g.DrawImage(assets.GetImage(Img::TrailArrowRight), R + 55, 197);
+    g.DrawImage(assets.GetImage(Img::TrailArrowDown), R + 5, 247);
 
-    ImageFont* med = app->fontGaramondMed;
+    ImageFont* med = assets.Font(FontId::GaramondMed);
     Graphics red(g);
     red.SetFont(med);
     red.SetColor(Color(255, 0, 0));

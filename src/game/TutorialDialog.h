@@ -8,14 +8,15 @@
 namespace Kalder {
 
 class Checkbox;
-class OrrinApp;
+class GameAssets;
+class KalderApp;
 
 // "HOW TO PLAY", shown when an Action or Strategy game starts: a pointer that selects two matching
 // elephants over and over, a clear and a blocked route, and "Don't Show Me This Screen Again".
 // READY (2004) is handled by the application, which reads the box.
 class TutorialDialog : public Dialog, public CheckboxListener {
 public:
-    explicit TutorialDialog(OrrinApp* app);
+    TutorialDialog(KalderApp* app, const GameAssets& assets);
     ~TutorialDialog() override;
 
     using Widget::Resize;
@@ -30,7 +31,9 @@ public:
 
     bool DontShowChecked() const;
 
-    OrrinApp* app;
+    KalderApp* app;
+    const GameAssets& assets;
+
     CheckPictures pictures;
     std::unique_ptr<Checkbox> dontShowBox;
     int demoState = 0;

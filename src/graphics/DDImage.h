@@ -36,7 +36,6 @@ public:
 
     // Display-surface operations.
     virtual void SetVideoMemory(bool flag);
-    virtual void ColorKeyFromFirstPixel() {} // never used by this program
     virtual void NormalFillRect(const Rect& rect, const Color& color);
     virtual void AdditiveFillRect(const Rect& rect, const Color& color);
     virtual void NormalBlt(Image* src, int x, int y, const Rect& srcRect, const Color& color);
@@ -70,7 +69,6 @@ protected:
     DDInterface* dd;
     std::shared_ptr<Surface> surface;
     bool videoMemory = false;
-    bool drawToSurface = false; // the flag this program never sets
     int lockCount = 0;
 
 private:

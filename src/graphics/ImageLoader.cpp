@@ -2,10 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstdio>
-#include <vector>
 
-#include "graphics/ImageFile.h"
+#include "platform/Files.h"
 
 namespace Kalder {
 
@@ -19,33 +17,15 @@ std::unique_ptr<LoadedImage> LoadedImage::Make(int w, int h) {
     return image;
 }
 
-bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& out) {
-    std::string native = path;
-    std::replace(native.begin(), native.end(), '\\', '/');
-    FILE* f = std::fopen(native.c_str(), "rb");
-    if (!f) return false;
-    out.clear();
-    uint8_t chunk[65536];
-    size_t n;
-    bool ok = true;
-    while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) {
-        if (out.size() + n > kMaxImageFileBytes) {
-            ok = false;
-            break;
-        }
-        out.insert(out.end(), chunk, chunk + n);
-    }
-    if (std::ferror(f)) ok = false;
-    std::fclose(f);
-    return ok;
-}
-
 namespace {
+// Decodes the file at path (either separator accepted), or null when it cannot be read.
 template <typename Decode>
 std::unique_ptr<LoadedImage> ReadWith(const std::string& path, Decode decode) {
-    std::vector<uint8_t> data;
-    if (!ReadWholeFile(path, data)) return nullptr;
-    return decode(data.data(), data.size());
+    std::string native = path;
+    std::replace(native.begin(), native.end(), '\\', '/');
+    const platform::FileRead file = platform::ReadFile(native, kMaxImageFileBytes);
+    if (!file.Ok()) return nullptr;
+    return decode(file.bytes.data(), file.bytes.size());
 }
 
 bool SameExtension(const std::string& ext, const char* wanted) {

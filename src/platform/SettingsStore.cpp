@@ -1,11 +1,11 @@
 #include "platform/SettingsStore.h"
 
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
+
+#include "platform/Files.h"
 
 namespace Kalder::platform {
 
@@ -34,13 +34,13 @@ static bool ValidName(const std::string& name) {
 
 bool SettingsStore::Load() {
     lines_.clear();
-    std::ifstream in(path_, std::ios::binary);
-    if (!in) return false;
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        std::fprintf(stderr, "settings: cannot read %s; using defaults\n", path_.c_str());
+    const FileRead file = ReadFile(path_, kMaxBytes);
+    if (file.status == FileRead::Status::Missing) return false;
+    if (!file.Ok()) {
+        std::fprintf(stderr, "settings: cannot read %s (%s); using defaults\n", path_.c_str(), file.problem.c_str());
         return false;
     }
+    const std::string text = file.Text();
     int damaged = 0;
     std::istringstream stream(text);
     std::string raw;
@@ -67,33 +67,18 @@ bool SettingsStore::Load() {
     return true;
 }
 
-bool SettingsStore::Save() const {
+bool SettingsStore::Save(std::string* problem) const {
     std::error_code ec;
     fs::path target(path_);
     if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
-    std::string temp = path_ + ".tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out) return false;
-        for (const Line& line : lines_) {
-            if (line.name.empty())
-                out << line.value << '\n';
-            else
-                out << line.name << '=' << line.value << '\n';
-        }
-        out.flush();
-        if (!out) {
-            out.close();
-            fs::remove(temp, ec);
-            return false;
-        }
+    std::string text;
+    for (const Line& line : lines_) {
+        if (line.name.empty())
+            text += line.value + '\n';
+        else
+            text += line.name + '=' + line.value + '\n';
     }
-    fs::rename(temp, target, ec);
-    if (ec) {
-        fs::remove(temp, ec);
-        return false;
-    }
-    return true;
+    return WriteFileAtomically(path_, text, problem);
 }
 
 SettingsStore::Line* SettingsStore::FindLine(const std::string& name) {

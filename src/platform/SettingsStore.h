@@ -8,7 +8,7 @@ namespace Kalder::platform {
 
 // A per-user key-value file standing in for a registry key: one `Name=value` line per value,
 // numbers in decimal. Lines it does not understand are kept when it is written again, and it is
-// written to a temporary file renamed into place, so a crash never leaves half a file.
+// replaced whole (WriteFileAtomically), so a crash never leaves half a file.
 class SettingsStore {
 public:
     explicit SettingsStore(std::string path) : path_(std::move(path)) {}
@@ -17,10 +17,11 @@ public:
     // as folders + "settings.ini".
     static std::string PathForKey(const std::string& key);
 
-    // False when the file does not exist or cannot be read; a damaged file warns on standard error
-    // and yields what could be read of it.
+    // False when the file does not exist or cannot be read (which warns on standard error); a
+    // damaged file warns too and yields what could be read of it.
     bool Load();
-    bool Save() const;
+    // False, with the reason in `problem`, when the file could not be written.
+    bool Save(std::string* problem = nullptr) const;
 
     // A 32-bit number; absent when missing or not a decimal number that fits 32 bits.
     std::optional<uint32_t> GetDword(const std::string& name) const;
@@ -37,6 +38,9 @@ private:
     };
     Line* FindLine(const std::string& name);
     const Line* FindLine(const std::string& name) const;
+
+    // Far more than any settings file this game writes.
+    static constexpr size_t kMaxBytes = 1 << 20;
 
     std::string path_;
     std::vector<Line> lines_;

@@ -8,6 +8,7 @@
 #include "audio/Mp3Decoder.h"
 #include "audio/OggDecoder.h"
 #include "audio/SoundFiles.h"
+#include "platform/Files.h"
 #include "audio/SoundLoader.h"
 #include "audio/WaveFile.h"
 
@@ -175,7 +176,7 @@ TEST(SoundLoaderTest, UnwritableCacheLeavesTheSoundPlayable) {
     fs::create_directory(dir / "cached_levelup.wav");  // the cache's name is taken: no file can go there
     EXPECT_NE(LoadEffectSound(name), nullptr);
     EXPECT_TRUE(fs::is_directory(dir / "cached_levelup.wav"));
-    EXPECT_FALSE(fs::exists(dir / "cached_levelup.wav.part"));
+    EXPECT_FALSE(fs::exists(platform::TemporaryNameOf(dir / "cached_levelup.wav")));
 }
 
 TEST(SoundLoaderTest, MusicCacheHasNoSourceChunkAndOutlivesTheOgg) {

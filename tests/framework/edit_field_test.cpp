@@ -4,7 +4,7 @@
 #include "framework/EditWidget.h"
 #include "framework/WidgetManager.h"
 #include "graphics/MemoryImage.h"
-#include "text_fake_font.h"
+#include "framework/TextFakeFont.h"
 
 namespace Kalder {
 namespace {

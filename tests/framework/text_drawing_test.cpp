@@ -2,7 +2,7 @@
 
 #include "framework/Widget.h"
 #include "graphics/MemoryImage.h"
-#include "text_fake_font.h"
+#include "framework/TextFakeFont.h"
 
 namespace Kalder {
 namespace {

@@ -49,8 +49,8 @@ TEST(AppFlow, TitleOffersPlayOnlyAfterLoadingThenLeadsToTheSelection) {
     auto pos = [&](Widget* w) { return std::distance(list.begin(), std::find(list.begin(), list.end(), w)); };
     EXPECT_LT(pos(app->OptionsButton()), pos(app->QuitButton()));
     EXPECT_LT(pos(app->QuitButton()), pos(app->SelectionScreen()));
-    EXPECT_EQ(app->QuitButton()->GetRect(), Rect(5, 431, app->GetImage(Img::ButtonBack)->GetWidth(),
-                                               app->GetImage(Img::ButtonBack)->GetHeight()));
+    EXPECT_EQ(app->QuitButton()->GetRect(), Rect(5, 431, app->Assets().GetImage(Img::ButtonBack)->GetWidth(),
+                                               app->Assets().GetImage(Img::ButtonBack)->GetHeight()));
 }
 
 TEST(AppFlow, HoveringAButtonFadesInItsDescription) {
@@ -104,8 +104,8 @@ TEST(AppFlow, AWonLevelShowsTheSummaryAndItsLinkStartsTheNext) {
     Empty(*board);
     ASSERT_TRUE(RunUntil(*app, 20000, [&] { return app->SummaryScreen() != nullptr; }))
         << "state " << Parts(*board).flow.state;
-    EXPECT_EQ(app->SummaryScreen()->GetRect(), Rect(168, 6, app->GetImage(Img::Frame)->GetWidth(),
-                                                  app->GetImage(Img::Frame)->GetHeight()));
+    EXPECT_EQ(app->SummaryScreen()->GetRect(), Rect(168, 6, app->Assets().GetImage(Img::Frame)->GetWidth(),
+                                                  app->Assets().GetImage(Img::Frame)->GetHeight()));
     EXPECT_EQ(app->session.level, 1);
     dynamic_cast<ButtonListener*>(app->SummaryScreen())->ButtonDepress(0);
     RunUpdates(*app, 1);

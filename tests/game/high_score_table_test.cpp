@@ -9,6 +9,8 @@
 #include <sstream>
 
 #include "game/HighScoreTable.h"
+#include "platform/FileSizeLimit.h"
+#include "platform/Files.h"
 
 namespace fs = std::filesystem;
 
@@ -142,7 +144,7 @@ TEST_F(HighScoreFile, LongNameIsStoredAndReadBackWhole) {
     EXPECT_EQ(back.Read(file), HighScoreTable::ReadStatus::Ok);
     EXPECT_EQ(back.entries[0].name, name + "\xe9");
     EXPECT_EQ(back.entries[0].score, 1500);
-    EXPECT_FALSE(fs::exists(file + ".new")) << "the temporary file is renamed into place";
+    EXPECT_FALSE(fs::exists(platform::TemporaryNameOf(file))) << "the temporary file is renamed into place";
 }
 
 TEST_F(HighScoreFile, MissingFileGivesTheDefaults) {
@@ -171,13 +173,17 @@ TEST_F(HighScoreFile, FailedWriteKeepsTheOldTableAndSaysWhy) {
     old.Insert("Kept", 5000);
     ASSERT_TRUE(old.Write(file));
     const std::string before = Slurp(file);
-    // The temporary file cannot be made where a folder of its name stands.
-    fs::create_directories(file + ".new");
+    // The disk fills up halfway through the new table.
     HighScoreTable next;
     std::string problem;
-    EXPECT_FALSE(next.Write(file, &problem));
-    EXPECT_FALSE(problem.empty());
+    {
+        test::FileSizeLimit full(16);
+        ASSERT_TRUE(full.Active());
+        EXPECT_FALSE(next.Write(file, &problem));
+    }
+    EXPECT_NE(problem.find(file), std::string::npos) << problem;
     EXPECT_EQ(Slurp(file), before);
+    EXPECT_FALSE(fs::exists(platform::TemporaryNameOf(file)));
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "game/HighScoreDialog.h"
 #include "game/HighScoreWidget.h"
 #include "game/RecordScoreDialog.h"
+#include "platform/Files.h"
 
 namespace fs = std::filesystem;
 
@@ -168,16 +169,18 @@ TEST_F(GameOver, UnwritableTableIsReportedAndTheGameGoesOn) {
     HighScoreWidget* w = Lose(5000);
     ASSERT_TRUE(w);
     w->RecordName("Lost");
-    fs::create_directories(std::string(HighScoreWidget::kFile) + ".new");
+    // A folder stands where the table should go.
+    fs::create_directories(std::string(HighScoreWidget::kFile) + "/kept");
     ::testing::internal::CaptureStderr();
     app->ShowSelectionScreen(false);
     RunUpdates(*app, 1);
     const std::string err = ::testing::internal::GetCapturedStderr();
-    fs::remove_all(std::string(HighScoreWidget::kFile) + ".new");
     EXPECT_NE(err.find("Failed to create high score file!"), std::string::npos) << err;
     EXPECT_TRUE(app->SelectionScreen());
     EXPECT_FALSE(app->Closing());
-    EXPECT_FALSE(fs::exists(HighScoreWidget::kFile)) << "nothing half-written";
+    EXPECT_TRUE(fs::is_directory(std::string(HighScoreWidget::kFile) + "/kept")) << "the folder is left alone";
+    EXPECT_FALSE(fs::exists(platform::TemporaryNameOf(HighScoreWidget::kFile))) << "nothing half-written";
+    fs::remove_all(HighScoreWidget::kFile);
 }
 
 TEST_F(GameOver, HighScoreDialogShowsTheFileAndLeavesItAsItWas) {

@@ -84,7 +84,7 @@ TEST(NextLevelWidget, StrategyNeverShowsTheFirstTip) {
     auto app = AppInGame(GameType::Strategy);
     bool seen[4] = {};
     for (int i = 0; i < 200; ++i) {
-        NextLevelWidget s(app.get());
+        NextLevelWidget s(app.get(), app->Assets());
         ASSERT_GE(s.tipIndex, 1);
         ASSERT_LE(s.tipIndex, 3);
         seen[s.tipIndex] = true;
@@ -92,7 +92,7 @@ TEST(NextLevelWidget, StrategyNeverShowsTheFirstTip) {
     EXPECT_TRUE(seen[1] && seen[2] && seen[3]);
     app->session.gameType = GameType::Action;
     bool first = false;
-    for (int i = 0; i < 200 && !first; ++i) first = NextLevelWidget(app.get()).tipIndex == 0;
+    for (int i = 0; i < 200 && !first; ++i) first = NextLevelWidget(app.get(), app->Assets()).tipIndex == 0;
     EXPECT_TRUE(first);
 }
 

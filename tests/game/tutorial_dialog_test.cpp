@@ -27,7 +27,7 @@ struct Point {
 
 TEST(TutorialDialog, PointerClicksBothElephantsAndStartsOver) {
     auto app = AppAtSelection();
-    TutorialDialog d(app.get());
+    TutorialDialog d(app.get(), app->Assets());
     d.Resize(213, 21, 380, 438);
     EXPECT_EQ((Point{d.pointerX, d.pointerY}), (Point{20, 78}));
     std::vector<Point> clicks;

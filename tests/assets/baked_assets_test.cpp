@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "board/Samples.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -107,13 +109,6 @@ arrow             22   32  rec
 tutorialbox      160  110  exact
 sponsor1         180   50  rec hmax=55
 )";
-
-const std::vector<std::string> kSounds = {
-    "click",     "winpig",   "winlion",  "winfrog",      "winelephant", "wincow",   "winhippo",
-    "winzebra",  "winmonkey", "winmouse", "winbeaver",   "wingator",    "windog",   "wincat",
-    "thunder3",  "thunder4", "warning",  "levelup",      "abandon",     "gameover", "pop",
-    "combo1",    "combo2",   "combo3",   "combo4",       "combo5",      "combo6",   "combo7",
-    "combo8",    "select",   "deselect", "fallingclick", "getready",    "levelupvoice"};
 
 const std::vector<std::string> kFonts = {"fontbig",   "fontmedium",      "fontsmall",         "colorlessfont",
                                          "scorefont", "garamondfontmed", "garamondfontsmall", "garamondfonttiny"};
@@ -310,7 +305,7 @@ TEST(BakedAssets, NoStrayFilesTheLoadersWouldPickUp) {
 }
 
 TEST(BakedAssets, SoundEffectsAreMonoVorbisAt44100) {
-    for (const std::string& name : kSounds) {
+    for (const std::string name : Kalder::Sample::kNames) {
         SCOPED_TRACE(name);
         OggInfo info = ReadOgg(kRuntime / "sounds" / (name + ".ogg"));
         ASSERT_TRUE(info.vorbis);
@@ -319,6 +314,16 @@ TEST(BakedAssets, SoundEffectsAreMonoVorbisAt44100) {
         EXPECT_GT(info.frames, 44100 / 50);  // every effect lasts at least 20 ms
         EXPECT_LT(info.frames, 44100 * 3);
     }
+}
+
+// A recipe that is not in the game's list would be baked by no one and played by no one.
+TEST(BakedAssets, EverySoundRecipeIsASampleOfTheGame) {
+    const std::set<std::string> samples(std::begin(Kalder::Sample::kNames), std::end(Kalder::Sample::kNames));
+    EXPECT_EQ(samples.size(), size_t(Kalder::Sample::Count)) << "a name is listed twice";
+    std::set<std::string> recipes;
+    for (const auto& e : fs::directory_iterator(fs::path(ORRIN_SOURCE_DIR) / "assets" / "sounds"))
+        if (e.path().extension() == ".snd") recipes.insert(e.path().stem().string());
+    EXPECT_EQ(recipes, samples);
 }
 
 TEST(BakedAssets, SongsAreStereoAndWholeBarsLong) {
