@@ -1,5 +1,6 @@
-// The layers of src/: every folder may include itself and the folders below it, and only the
-// platform layer may see SDL and the operating system.
+// The layers of src/: every folder may include itself and the folders below it, only the
+// platform layer may see the operating system, and only its SDL backend SDL (so that a build
+// without that backend needs no SDL).
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -28,9 +29,9 @@ const std::map<std::string, std::set<std::string>> kMayInclude = {
     {"", {"game", "board", "framework", "fonts", "graphics", "audio", "platform"}},
 };
 
-// System headers that belong to the platform layer alone: SDL and the operating system's own.
+// System headers that belong to the platform layer alone: the operating system's own.
 bool IsPlatformOnlyHeader(const std::string& header) {
-    static const char* const kPrefixes[] = {"SDL", "sys/", "linux/", "alsa/", "netinet/", "arpa/"};
+    static const char* const kPrefixes[] = {"sys/", "linux/", "alsa/", "netinet/", "arpa/"};
     static const std::set<std::string> kHeaders = {"unistd.h", "fcntl.h",  "dlfcn.h",    "signal.h", "pthread.h",
                                                    "execinfo.h", "ucontext.h", "dirent.h", "poll.h",  "termios.h",
                                                    "pwd.h",    "link.h",   "elf.h",      "sched.h"};
@@ -47,6 +48,7 @@ std::vector<std::string> CheckLayers(const fs::path& src) {
         if (!entry.is_regular_file() || (ext != ".h" && ext != ".cpp")) continue;
         const fs::path relative = fs::relative(entry.path(), src);
         const std::string layer = std::distance(relative.begin(), relative.end()) > 1 ? relative.begin()->string() : "";
+        const bool sdlBackend = relative.generic_string().rfind("platform/sdl/", 0) == 0;
         const auto rule = kMayInclude.find(layer);
         std::ifstream in(entry.path());
         std::string line;
@@ -63,6 +65,10 @@ std::vector<std::string> CheckLayers(const fs::path& src) {
             if (directive != "#include" || !(words >> target) || target.size() < 3) continue;
             if (target.front() != '"' && target.front() != '<') continue;
             const std::string header = target.substr(1, target.size() - 2);
+            if (header.rfind("SDL", 0) == 0 || header.find("/SDL") != std::string::npos) {
+                if (!sdlBackend) faults.push_back(where + header + " is for src/platform/sdl only");
+                continue;
+            }
             if (target.front() == '<') {
                 if (layer != "platform" && IsPlatformOnlyHeader(header))
                     faults.push_back(where + "<" + header + "> is for src/platform only");
@@ -148,7 +154,9 @@ TEST_F(LayeringFixture, EachForbiddenIncludeIsNamedWithItsLine) {
         {"board/Board.cpp", "#include \"Board.h\"\n", "board/Board.cpp:1: \"Board.h\" names no folder"},
         {"board/Board.cpp", "#include \"tools/Thing.h\"\n", "board/Board.cpp:1: \"tools/Thing.h\" is in no layer"},
         {"extra/Thing.cpp", "#include \"platform/Files.h\"\n", "extra/Thing.cpp:1: src/extra is in no layer"},
-        {"graphics/Display.cpp", "#include <SDL.h>\n", "graphics/Display.cpp:1: <SDL.h> is for src/platform only"},
+        {"graphics/Display.cpp", "#include <SDL.h>\n", "graphics/Display.cpp:1: SDL.h is for src/platform/sdl only"},
+        {"platform/Clock.cpp", "#include <SDL2/SDL_timer.h>\n", "platform/Clock.cpp:1: SDL2/SDL_timer.h is for src/platform/sdl only"},
+        {"platform/null/NullWindow.cpp", "#include \"SDL.h\"\n", "platform/null/NullWindow.cpp:1: SDL.h is for src/platform/sdl only"},
         {"game/Save.cpp", "#include <sys/stat.h>\n", "game/Save.cpp:1: <sys/stat.h> is for src/platform only"},
         {"main.cpp", "#include <unistd.h>\n", "main.cpp:1: <unistd.h> is for src/platform only"},
     };
