@@ -121,9 +121,9 @@ void BM_BusyBoardRedraw(benchmark::State& state) {
     app->showTutorial = false;
     app->session.gameType = GameType::Action;
     app->StartGame(false);
-    Board* board = app->board;
+    Board* board = app->GetBoard();
     MakeBusy(*app, *board);
-    Image* screen = app->widgetManager->screenImage;
+    Image* screen = app->GetWidgetManager()->screenImage;
     for (auto _ : state) {
         Graphics g(screen);
         board->Draw(g);
@@ -138,7 +138,7 @@ void BM_StartupToTitleFrame(benchmark::State& state) {
     for (auto _ : state) {
         auto t0 = std::chrono::steady_clock::now();
         auto app = StartApp();
-        app->widgetManager->DrawScreen();
+        app->GetWidgetManager()->DrawScreen();
         auto t1 = std::chrono::steady_clock::now();
         state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
         state.PauseTiming();
