@@ -11,7 +11,8 @@
 //   BoardEffects.cpp   fish, bubbles, floating texts, sparkles
 //   BoardSave.cpp      saved games: one list of the saved fields, both ways
 // Beside it: LevelGenerator lays new levels out, TrailFinder searches paths on a grid, GameSession
-// holds the game's progress across levels, BoardHost is the application as the board sees it.
+// holds the game's progress across levels, BoardParts groups the board's state, BoardHost is the
+// application as the board sees it.
 #include <array>
 #include <memory>
 #include <string>
@@ -61,13 +62,9 @@ public:
     // Level setup
     void StartLevel();
     void CreateEmptyGrid();
-    int CountEmpty() const;
     int CountPlayable() const;
     bool BoardCleared() const;
-    void ShowTip(int i);
-    void ShowCombo(int n, int t);
     void ClearHints();
-    void ClearSelection();
     // Makes the current grid solvable (see LevelGenerator); false when it cannot be.
     bool MakeSolvable() { return generator.MakeSolvable(flow.gravity); }
     // The pairs that clear the level as generated, in order.
@@ -78,45 +75,23 @@ public:
     // The trail from one cell to another, the path a pair will walk; false when there is none.
     bool BuildTrail(int fromCol, int fromRow, int toCol, int toRow);
     const std::vector<TrailSegment>& Trail() const { return trails.Trail(); }
-    void ResetPathState();
-    bool HasPartner(const Piece* p, int col, int row) const;
     bool AnyMoveLeft();
     void ShowHint();
 
-    // Pairs
-    void MakePair(Piece* first, Piece* second);
-    void RescueSelectedPair();
+    // Scoring, no moves, Puzzle lines and Stampede groups
     void AddPoints(int points, int multiplier, const Color& color, int col, int row);
-    void AddSparkle(int x, int y);
-
-    // Falling and no moves
     void DeclareNoMoves();
     void AbandonNextPair();
-
-    // Puzzle
     bool MatchRows(bool save);
-    bool LineThrough(int col, int row) const;
-
-    // Stampede
     void SelectGroup(int col, int row);
-    void RescueGroup();
-    void PushStampedeRow();
-
-    // Flow
-    void EndLevel();
-    void GameLost();
-    void SpawnFishes(int n, bool fromSides);
 
     // Saved games
     bool SaveGame(int slot);
     bool LoadGame(int slot);
-    // The saved form of the board's state, and its restoration (used by SaveGame and LoadGame).
+    // The saved form of the board's state (used by SaveGame).
     SavedGame Capture() const;
-    void Restore(const SavedGame& saved);
 
-    // Grid access
     Piece* At(int col, int row) const { return InGrid(col, row) ? grid[size_t(col)][size_t(row)].get() : nullptr; }
-    Piece* PieceAtPoint(int px, int py) const { return At(ColAt(px), RowAt(py)); }
 
     // What the renderer and the screens read.
     const BoardParts& View() const { return *this; }
@@ -132,9 +107,19 @@ private:
         bool landed = false;
     };
 
+    // setup, tips and selection
+    int CountEmpty() const;
+    void ShowTip(int i);
+    void ShowCombo(int n, int t);
+    void ClearSelection();
     // paths
+    void ResetPathState();
+    bool HasPartner(const Piece* p, int col, int row) const;
     bool PuzzleSwapMakesLine(int col, int row, int ncol, int nrow);
     // pairs and flights
+    void MakePair(Piece* first, Piece* second);
+    void RescueSelectedPair();
+    void AddSparkle(int x, int y);
     void WalkStep(Piece* p);
     void FlyToArk(Piece* q);
     void FlyOffBoard(Piece* q);
@@ -151,15 +136,21 @@ private:
     void NoMovesCheck(const TickFlags& tick);
     void AbandonSequence();
     // puzzle
+    bool LineThrough(int col, int row) const;
     void StartSwap(Piece* s, Piece* h);
     void PuzzleChecks(TickFlags& tick);
     // stampede
+    void RescueGroup();
+    void PushStampedeRow();
     bool ColumnEmpty(int col) const;
     bool TopRowClear() const;
     void GrowGroup(int col, int row, int kind);
     void RiseStep();
     void CloseStep();
-    // update
+    // update and level end
+    void EndLevel();
+    void GameLost();
+    void SpawnFishes(int n, bool fromSides);
     void HeroIdle();
     void PiecePass(TickFlags& tick);
     void IntroStep(TickFlags& tick);
@@ -172,7 +163,9 @@ private:
     void UpdateBubbles();
     void UpdateFloatTexts();
     void UpdateSparkles();
-    // Every field of the saved game with the live field it holds (BoardSave.cpp).
+    // saved games: the board as a saved game left it, and every field of the saved game with the
+    // live field it holds
+    void Restore(const SavedGame& saved);
     template <class Self, class Saved, class Visit>
     static void SavedFields(Self& board, Saved& saved, Visit visit);
     // Drops every reference to a piece that is about to be freed.
