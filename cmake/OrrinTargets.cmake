@@ -28,7 +28,7 @@ function(orrin_test_suite folder)
     ORRIN_CMAKE="${CMAKE_COMMAND}")
   gtest_discover_tests(test_${folder}
     DISCOVERY_MODE PRE_TEST
-    PROPERTIES LABELS ${folder} TIMEOUT 300)
+    PROPERTIES LABELS ${folder} TIMEOUT 600)
   # The environment is a list, which the discovery's property passing would split into separate
   # properties; it is set on the discovered tests by a file read after theirs instead.
   set(env_file ${CMAKE_CURRENT_BINARY_DIR}/test_${folder}_environment.cmake)

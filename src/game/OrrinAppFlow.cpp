@@ -141,7 +141,7 @@ void OrrinApp::AppLostFocus() {
 
 ButtonWidget* OrrinApp::OwnButton(ButtonWidget* button, const Rect& rect, Image* normal, Image* over, Image* pressed) {
     button->Resize(rect);
-    button->SetHandCursor(true);
+    button->handCursor = true; // the hand shows while the pointer is over it
     button->buttonImage = normal;
     button->overImage = over;
     button->downImage = pressed;

@@ -25,6 +25,8 @@
 #include <fstream>
 #include <string>
 
+#include "platform/FixedText.h"
+
 extern char** environ;
 
 namespace Kalder::platform {
@@ -54,27 +56,7 @@ char gSystemText[1024] = {};
 char* gDemangleBuffer = nullptr;
 size_t gDemangleSize = 0;
 
-// Appends text to a fixed buffer, always terminated; no heap.
-struct Out {
-    char* buffer;
-    size_t capacity;
-    size_t length = 0;
-    Out(char* b, size_t c) : buffer(b), capacity(c) { buffer[0] = '\0'; }
-    void Add(const char* s) {
-        while (s && *s && length + 1 < capacity) buffer[length++] = *s++;
-        buffer[length] = '\0';
-    }
-    void Number(unsigned long v) {
-        char digits[24];
-        int n = 0;
-        do digits[n++] = char('0' + v % 10);
-        while ((v /= 10) != 0);
-        char text[24];
-        for (int i = 0; i < n; ++i) text[i] = digits[n - 1 - i];
-        text[n] = '\0';
-        Add(text);
-    }
-};
+using Out = FixedText;
 
 void CopyText(char* to, size_t capacity, const char* from) {
     Out out(to, capacity);

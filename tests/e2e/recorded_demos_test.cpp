@@ -21,13 +21,14 @@ struct RecordedDemo {
     const char* name;
     uint32_t seed;
     int64_t updates;
+    bool underSanitisers; // a sanitised replay takes minutes: one of them is enough there
 };
 
 // Recorded from the scripted soak player with the same seed, from a table of low scores.
 constexpr RecordedDemo kDemos[] = {
-    {"tour_a", 1, 60000}, // Action with two Stampede rounds, Strategy, Puzzle, two names entered
-    {"tour_b", 9, 60000}, // three Stampede rounds, four game overs, quits and Continue
-    {"tour_c", 2, 60000}, // many Puzzle swaps, three names, all three save slots used
+    {"tour_a", 1, 60000, true},  // Action with two Stampede rounds, Strategy, Puzzle, two names entered
+    {"tour_b", 9, 60000, false}, // three Stampede rounds, four game overs, quits and Continue
+    {"tour_c", 2, 60000, false}, // many Puzzle swaps, three names, all three save slots used
 };
 
 const fs::path kDemoData = fs::path(ORRIN_TEST_DATA) / "demos";
@@ -43,6 +44,9 @@ class RecordedDemoTest : public ::testing::TestWithParam<RecordedDemo> {};
 
 TEST_P(RecordedDemoTest, ReplayWritesTheRecordedFiles) {
     const RecordedDemo& d = GetParam();
+#ifdef ORRIN_SANITIZED
+    if (!d.underSanitisers) GTEST_SKIP() << "replayed in the plain build; tour_a stands for them here";
+#endif
     GameRun run(std::string("demo-") + d.name);
     fs::copy_file(kDemoData / "low_hiscores.dat", run.Root() / "hiscores.dat", fs::copy_options::overwrite_existing);
     run.AppendDemoFile(kDemoData / d.name / "demo.txt");

@@ -2,32 +2,13 @@
 
 #include <cstdio>
 
+#include "platform/FixedText.h"
 #include "platform/sdl/SdlBackend.h"
 
 namespace Kalder::platform {
 namespace {
 
-// Appends to a fixed buffer without the heap, for the crash report.
-struct Out {
-    char* buffer;
-    size_t capacity;
-    size_t length = 0;
-    Out(char* b, size_t c) : buffer(b), capacity(c) { buffer[0] = '\0'; }
-    void Add(const char* s) {
-        while (s && *s && length + 1 < capacity) buffer[length++] = *s++;
-        buffer[length] = '\0';
-    }
-    void Number(unsigned v) {
-        char digits[12];
-        int n = 0;
-        do digits[n++] = char('0' + v % 10);
-        while ((v /= 10) != 0);
-        while (n > 0) {
-            char one[2] = {digits[--n], '\0'};
-            Add(one);
-        }
-    }
-};
+using Out = FixedText;
 
 class SdlSystem final : public SystemServices {
 public:
