@@ -1,27 +1,20 @@
 # Installation and the Debian package.
-#   <prefix>/bin/orrinsdor                         a launcher that starts the real program
-#   <prefix>/libexec/orrinsdor/orrinsdor           the program, with links images, sounds, music
-#                                                  and data to the installed assets beside it
-#   <prefix>/share/games/orrinsdor/{images,...}    the baked assets
+#   <prefix>/games/orrinsdor                       the program
+#   <prefix>/share/games/orrinsdor/{images,...}    the baked assets, only ever read
 #   <prefix>/share/applications, metainfo, icons   the desktop entry, AppStream data, icons
-# Installed, the program's folder is not writable, so it works in the player's own folder under
-# $XDG_DATA_HOME (see platform/DataFolder.h).
+# The program finds its assets from its own location at run time (../share/games/orrinsdor; see
+# platform/GameFolders.h) and keeps the player's files in the XDG folders, never under the prefix.
 include(GNUInstallDirs)
 
 set(ORRIN_APP_ID net.tallow.OrrinsDor)
-set(ORRIN_PROGRAM_DIR ${CMAKE_INSTALL_LIBEXECDIR}/orrinsdor)
+set(ORRIN_PROGRAM_DIR games)
 set(ORRIN_ASSET_DIR ${CMAKE_INSTALL_DATADIR}/games/orrinsdor)
 set(ORRIN_PACKAGING ${PROJECT_SOURCE_DIR}/packaging)
 
 install(TARGETS orrinsdor RUNTIME DESTINATION ${ORRIN_PROGRAM_DIR})
-# Marks the program as installed: whoever runs it, it keeps saves and scores in the player's folder.
-file(WRITE ${CMAKE_BINARY_DIR}/packaging/installed.txt
-  "Installed for every user: each player's saves, scores and crash reports are kept under\n"
-  "\$XDG_DATA_HOME/orrinsdor (by default ~/.local/share/orrinsdor).\n")
-install(FILES ${CMAKE_BINARY_DIR}/packaging/installed.txt DESTINATION ${ORRIN_PROGRAM_DIR})
 
-# Exactly the baked files the game reads: never saves, scores or decode caches left by runs in the
-# build tree. (The icons go to the icon theme below.)
+# Exactly the baked files the game reads: never saves, scores or decode caches left by older runs
+# in the build tree. (The icons go to the icon theme below.)
 get_property(orrin_baked GLOBAL PROPERTY ORRIN_BAKED_FILES)
 foreach(file ${orrin_baked})
   file(RELATIVE_PATH relative ${ORRIN_RUNTIME_DIR} ${file})
@@ -30,20 +23,6 @@ foreach(file ${orrin_baked})
     install(FILES ${file} DESTINATION ${ORRIN_ASSET_DIR}/${folder})
   endif()
 endforeach()
-
-# Relative links, so the tree works under any prefix and inside the package.
-file(RELATIVE_PATH orrin_to_assets /${ORRIN_PROGRAM_DIR} /${ORRIN_ASSET_DIR})
-file(RELATIVE_PATH ORRIN_LAUNCH_RELATIVE /${CMAKE_INSTALL_BINDIR} /${ORRIN_PROGRAM_DIR})
-foreach(folder images sounds music data)
-  install(CODE "
-    set(link \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${ORRIN_PROGRAM_DIR}/${folder}\")
-    message(STATUS \"Installing: \${link} -> ${orrin_to_assets}/${folder}\")
-    file(REMOVE \"\${link}\")
-    file(CREATE_LINK \"${orrin_to_assets}/${folder}\" \"\${link}\" SYMBOLIC)")
-endforeach()
-
-configure_file(${ORRIN_PACKAGING}/orrinsdor.in ${CMAKE_BINARY_DIR}/packaging/orrinsdor @ONLY)
-install(PROGRAMS ${CMAKE_BINARY_DIR}/packaging/orrinsdor DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 configure_file(${ORRIN_PACKAGING}/${ORRIN_APP_ID}.metainfo.xml ${CMAKE_BINARY_DIR}/packaging/${ORRIN_APP_ID}.metainfo.xml @ONLY)
 install(FILES ${CMAKE_BINARY_DIR}/packaging/${ORRIN_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)

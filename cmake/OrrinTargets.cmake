@@ -30,12 +30,14 @@ function(orrin_test_suite folder)
     DISCOVERY_MODE PRE_TEST
     PROPERTIES LABELS ${folder} TIMEOUT 600)
   # The environment is a list, which the discovery's property passing would split into separate
-  # properties; it is set on the discovered tests by a file read after theirs instead.
+  # properties; it is set on the discovered tests by a file read after theirs instead. Every XDG
+  # folder points into the build tree, so no test touches the real home.
   set(env_file ${CMAKE_CURRENT_BINARY_DIR}/test_${folder}_environment.cmake)
   file(WRITE ${env_file}
     "if(test_${folder}_TESTS)\n"
     "  set_tests_properties(\${test_${folder}_TESTS} PROPERTIES ENVIRONMENT "
-    "\"SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/test-config\")\n"
+    "\"SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/test-config;"
+    "XDG_DATA_HOME=${CMAKE_BINARY_DIR}/test-data;XDG_CACHE_HOME=${CMAKE_BINARY_DIR}/test-cache\")\n"
     "endif()\n")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${env_file})
 endfunction()

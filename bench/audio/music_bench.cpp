@@ -7,6 +7,7 @@
 
 #include "audio/AudioEngine.h"
 #include "audio/MixerMusicInterface.h"
+#include "audio/SoundFiles.h"
 #include "audio/WaveFile.h"
 
 namespace Kalder {
@@ -25,14 +26,21 @@ void BM_RestartStoppedSong(benchmark::State& state) {
     song.rate = 44100;
     song.bytes.resize(size_t(70) * 44100 * 4);
     for (size_t i = 0; i < song.bytes.size(); ++i) song.bytes[i] = uint8_t(i * 7);
-    const std::vector<uint8_t> wave = BuildWave(song, nullptr);
-    std::ofstream((dir / "cached_main.wav").string(), std::ios::binary)
+    // The source only has to be there, unchanged: its cache is what loads.
+    const SoundFolders folders{(dir / "music").string(), (dir / "cache").string()};
+    fs::create_directories(dir / "music");
+    fs::create_directories(dir / "cache");
+    std::ofstream(folders.SourceOf("main.ogg")) << "source";
+    const WaveDependency source{"main.ogg", SourceFileTime(folders.SourceOf("main.ogg")),
+                                SourceFileSize(folders.SourceOf("main.ogg"))};
+    const std::vector<uint8_t> wave = BuildWave(song, &source);
+    std::ofstream(folders.CacheOf("main"), std::ios::binary)
         .write(reinterpret_cast<const char*>(wave.data()), std::streamsize(wave.size()));
     {
         auto engine = AudioEngine::Offline(44100);
-        MixerMusicInterface music(engine);
+        MixerMusicInterface music(engine, folders);
         std::vector<int16_t> block(256 * 2);
-        if (!music.LoadSample(0, (dir / "main").string(), true)) {
+        if (!music.LoadSample(0, "main", true)) {
             state.SkipWithError("cannot load the song");
             return;
         }

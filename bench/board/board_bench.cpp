@@ -30,6 +30,7 @@ public:
     void ShowSelectionScreen(bool) override {}
     bool HintsOn() const override { return true; }
     bool TutorialOn() const override { return false; }
+    std::string SavedGamePath(int) const override { return {}; }  // it never saves
     GameSession session;
     bool summary = false, over = false;
     uint32_t ms = 0;

@@ -8,11 +8,12 @@ namespace {
 
 // A sample song's PCM: `introName` alone, or `introName` followed by `loopName`, with the frame the
 // loop returns to.
-SoundDataPtr LoadSongSample(const std::string& introName, const std::string& loopName, uint32_t& loopStart) {
-    SoundDataPtr intro = LoadMusicSound(introName);
+SoundDataPtr LoadSongSample(const SoundFolders& folders, const std::string& introName, const std::string& loopName,
+                            uint32_t& loopStart) {
+    SoundDataPtr intro = LoadMusicSound(folders, introName);
     loopStart = 0;
     if (!intro || loopName.empty()) return intro;
-    SoundDataPtr loop = LoadMusicSound(loopName);
+    SoundDataPtr loop = LoadMusicSound(folders, loopName);
     if (!loop) return nullptr;
     if (!intro->SameFormat(*loop)) {
         ReportSoundProblem(NormalizeSoundName(loopName), "rate or layout differs from its intro");
@@ -31,12 +32,12 @@ SoundDataPtr LoadSongSample(const std::string& introName, const std::string& loo
 
 } // namespace
 
-std::unique_ptr<MusicInterface> CreateMusicInterface(platform::AudioOutput& output) {
-    return std::make_unique<MixerMusicInterface>(AudioEngine::Shared(output));
+std::unique_ptr<MusicInterface> CreateMusicInterface(platform::AudioOutput& output, const SoundFolders& folders) {
+    return std::make_unique<MixerMusicInterface>(AudioEngine::Shared(output), folders);
 }
 
-MixerMusicInterface::MixerMusicInterface(std::shared_ptr<AudioEngine> engine)
-    : engine_(std::move(engine)), mixer_(engine_ ? engine_->GetMixer() : nullptr) {}
+MixerMusicInterface::MixerMusicInterface(std::shared_ptr<AudioEngine> engine, SoundFolders folders)
+    : engine_(std::move(engine)), mixer_(engine_ ? engine_->GetMixer() : nullptr), folders_(std::move(folders)) {}
 
 MixerMusicInterface::~MixerMusicInterface() {
     for (auto& [id, song] : songs_) {
@@ -77,7 +78,7 @@ bool MixerMusicInterface::Add(int id, Song song) {
 
 bool MixerMusicInterface::LoadMusic(int id, const std::string& fileName) {
     if (!mixer_) return false;
-    const std::string path = NormalizeSoundName(fileName);
+    const std::string path = folders_.SourceOf(fileName);
     std::string error;
     Song song;
     song.module = ModuleStream::Load(path, mixer_->OutputRate(), error);
@@ -96,7 +97,7 @@ bool MixerMusicInterface::LoadSampleWithIntro(int id, const std::string& introNa
                                               bool repeats) {
     if (!mixer_) return false;
     Song song;
-    song.sample = LoadSongSample(introName, loopName, song.loopStart);
+    song.sample = LoadSongSample(folders_, introName, loopName, song.loopStart);
     if (!song.sample) return false;
     song.introName = introName;
     song.loopName = loopName;
@@ -114,7 +115,7 @@ void MixerMusicInterface::ApplyVolume(Song& song) {
 void MixerMusicInterface::Start(Song& song, int order, bool noLoop) {
     ReleaseIdle(song);
     if (!song.module && !song.sample) {
-        song.sample = LoadSongSample(song.introName, song.loopName, song.loopStart);
+        song.sample = LoadSongSample(folders_, song.introName, song.loopName, song.loopStart);
         if (!song.sample) return;  // its files have gone since it was loaded: it stays silent
     }
     VoiceRequest request;

@@ -6,6 +6,7 @@
 #include "audio/ModuleStream.h"
 #include "audio/MusicInterface.h"
 #include "audio/SoundData.h"
+#include "audio/SoundFiles.h"
 
 namespace Kalder {
 
@@ -18,7 +19,7 @@ public:
     // Full scale of the whole-percent volume a song is played at.
     static constexpr int kVolumeScale = 100;
 
-    explicit MixerMusicInterface(std::shared_ptr<AudioEngine> engine);
+    explicit MixerMusicInterface(std::shared_ptr<AudioEngine> engine, SoundFolders folders = {});
     ~MixerMusicInterface() override;
 
     bool LoadMusic(int id, const std::string& fileName) override;
@@ -66,6 +67,7 @@ private:
 
     std::shared_ptr<AudioEngine> engine_;
     Mixer* mixer_;
+    const SoundFolders folders_;
     std::map<int, Song> songs_;
     double volume_ = 1.0;
 };

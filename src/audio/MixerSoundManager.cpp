@@ -5,8 +5,8 @@
 
 namespace Kalder {
 
-MixerSoundManager::MixerSoundManager(std::shared_ptr<AudioEngine> engine)
-    : engine_(std::move(engine)), mixer_(engine_ ? engine_->GetMixer() : nullptr) {}
+MixerSoundManager::MixerSoundManager(std::shared_ptr<AudioEngine> engine, SoundFolders folders)
+    : engine_(std::move(engine)), mixer_(engine_ ? engine_->GetMixer() : nullptr), folders_(std::move(folders)) {}
 
 MixerSoundManager::~MixerSoundManager() {
     ReleaseChannels();
@@ -15,7 +15,7 @@ MixerSoundManager::~MixerSoundManager() {
 
 bool MixerSoundManager::LoadSound(int id, const std::string& name) {
     if (id < 0 || id >= kMaxSounds || !mixer_) return false;
-    SoundDataPtr sound = LoadEffectSound(name);
+    SoundDataPtr sound = LoadEffectSound(folders_, name);
     if (!sound) return false;
     std::lock_guard<std::mutex> lock(soundsMutex_);
     sounds_[size_t(id)] = std::move(sound);

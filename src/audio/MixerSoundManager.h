@@ -5,6 +5,7 @@
 
 #include "audio/AudioEngine.h"
 #include "audio/MixerSoundInstance.h"
+#include "audio/SoundFiles.h"
 #include "audio/SoundManager.h"
 
 namespace Kalder {
@@ -14,7 +15,7 @@ namespace Kalder {
 // thread plays, so the sound table has its own small lock.
 class MixerSoundManager final : public SoundManager {
 public:
-    explicit MixerSoundManager(std::shared_ptr<AudioEngine> engine);
+    explicit MixerSoundManager(std::shared_ptr<AudioEngine> engine, SoundFolders folders = {});
     ~MixerSoundManager() override;
 
     bool Initialized() const override { return mixer_ != nullptr; }
@@ -33,6 +34,7 @@ private:
 
     std::shared_ptr<AudioEngine> engine_;
     Mixer* mixer_;
+    const SoundFolders folders_;
     mutable std::mutex soundsMutex_;
     std::array<SoundDataPtr, kMaxSounds> sounds_;
     std::array<std::unique_ptr<MixerSoundInstance>, kMaxInstances> instances_;

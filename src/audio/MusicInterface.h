@@ -2,6 +2,7 @@
 #include <memory>
 #include <string>
 
+#include "audio/SoundFiles.h"
 #include "platform/Backend.h"
 
 namespace Kalder {
@@ -13,8 +14,8 @@ namespace Kalder {
 // once per fixed update (100 per second), which drives the fades: a step of 0.004 takes a song
 // from silence to full volume in 250 updates. A song's loudness is volume x songVolume, applied as
 // a linear gain in whole percent (truncated). Songs are decoded samples (LoadSample,
-// LoadSampleWithIntro: decoded once into a "cached_" .wav beside the .ogg) or tracker modules
-// (LoadMusic). Unknown ids are ignored everywhere; loading under an id in use keeps the first
+// LoadSampleWithIntro: an .ogg decoded once into a decode cache, audio/SoundLoader.h) or tracker
+// modules (LoadMusic); names are looked up in the folders the interface was made with. Unknown ids are ignored everywhere; loading under an id in use keeps the first
 // song. Without a sound device nothing loads and everything else does nothing. Main thread only.
 class MusicInterface {
 public:
@@ -49,6 +50,6 @@ public:
     virtual bool LoadSample(int id, const std::string& name, bool repeats) = 0;
 };
 
-std::unique_ptr<MusicInterface> CreateMusicInterface(platform::AudioOutput& output);
+std::unique_ptr<MusicInterface> CreateMusicInterface(platform::AudioOutput& output, const SoundFolders& folders = {});
 
 } // namespace Kalder

@@ -21,6 +21,28 @@ std::string CacheFileName(const std::string& name) {
     return name.substr(0, cut + 1) + "cached_" + name.substr(cut + 1) + ".wav";
 }
 
+namespace {
+
+std::string Join(const std::string& folder, const std::string& name) {
+    if (folder.empty()) return name;
+    return folder.back() == '/' ? folder + name : folder + "/" + name;
+}
+
+} // namespace
+
+std::string SoundFolders::SourceOf(const std::string& name) const { return Join(source, NormalizeSoundName(name)); }
+
+std::string SoundFolders::CacheOf(const std::string& name) const {
+    if (cache.empty()) return {};
+    return Join(cache, CacheFileName(NormalizeSoundName(name)));
+}
+
+uint64_t SourceFileSize(const std::string& path) {
+    std::error_code ec;
+    const uintmax_t size = fs::file_size(path, ec);
+    return ec ? 0 : uint64_t(size);
+}
+
 uint64_t SourceFileTime(const std::string& path) {
     std::error_code ec;
     const fs::file_time_type t = fs::last_write_time(path, ec);

@@ -2,18 +2,23 @@
 #include <string>
 
 #include "audio/SoundData.h"
+#include "audio/SoundFiles.h"
 
 namespace Kalder {
 
-// Finding and decoding sounds on disk. Names come without extension, with "/" or "\" folders.
+// Finding and decoding sounds on disk. Names come without extension, with "/" or "\" folders, and
+// are looked up in `folders` (SoundFolders in SoundFiles.h).
+//
+// A decoded source is kept as a WAVE file in the cache folder, with a "dep " chunk naming the
+// source and recording its time and size. A cache is used only while it matches the source it
+// stands for; a stale, damaged or missing one is rebuilt from the source, and one that cannot be
+// written is no failure: the sound plays from its source and is decoded again next time.
 
-// A sound effect: the first that loads of the decode cache (used only while its recorded source
-// time still matches), name.wav, name.mp3, name.ogg and name.au. After a compressed source, the
-// cache is written with a "dep " chunk naming it; a cache that cannot be written is no failure.
-SoundDataPtr LoadEffectSound(const std::string& name);
+// A sound effect: name.wav as it is, else the first of name.mp3, name.ogg and name.au that
+// decodes (through its cache).
+SoundDataPtr LoadEffectSound(const SoundFolders& folders, const std::string& name);
 
-// A song sample: its decode cache if present (not checked against the source, so it outlives a
-// removed .ogg), else name.ogg, after which the cache is written without a "dep " chunk.
-SoundDataPtr LoadMusicSound(const std::string& name);
+// A song sample: name.ogg, through its cache.
+SoundDataPtr LoadMusicSound(const SoundFolders& folders, const std::string& name);
 
 } // namespace Kalder

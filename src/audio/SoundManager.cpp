@@ -12,8 +12,8 @@ bool SoundManager::PlaySound(int id, int pan) {
     return instance->Play(false, true);
 }
 
-std::unique_ptr<SoundManager> CreateSoundManager(platform::AudioOutput& output) {
-    return std::make_unique<MixerSoundManager>(AudioEngine::Shared(output));
+std::unique_ptr<SoundManager> CreateSoundManager(platform::AudioOutput& output, const SoundFolders& folders) {
+    return std::make_unique<MixerSoundManager>(AudioEngine::Shared(output), folders);
 }
 
 } // namespace Kalder

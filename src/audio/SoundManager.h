@@ -2,13 +2,15 @@
 #include <memory>
 #include <string>
 
+#include "audio/SoundFiles.h"
 #include "platform/Backend.h"
 
 namespace Kalder {
 
 // Sound effects.
 //
-// The application makes one manager with CreateSoundManager(its backend's audio output) and keeps it
+// The application makes one manager with CreateSoundManager(its backend's audio output, the folders
+// sounds are read from and cached in) and keeps it
 // for the run. It loads effects by id (0..255) with LoadSound(id, "sounds/click") and plays them through at most
 // 32 instances at a time. What the application offers the game maps onto it like this:
 //
@@ -66,7 +68,8 @@ public:
     bool PlaySound(int id, int pan = 0);
 };
 
-// The manager on our mixer, sharing the audio engine with the music interface.
-std::unique_ptr<SoundManager> CreateSoundManager(platform::AudioOutput& output);
+// The manager on our mixer, sharing the audio engine with the music interface; effects are read
+// from and cached in `folders`.
+std::unique_ptr<SoundManager> CreateSoundManager(platform::AudioOutput& output, const SoundFolders& folders = {});
 
 } // namespace Kalder

@@ -52,6 +52,8 @@ bool ParseWave(const uint8_t* data, size_t size, SoundData& sound, std::vector<W
             dep.name.resize(length);
             in.Bytes(reinterpret_cast<uint8_t*>(dep.name.data()), length);
             dep.time = in.U64();
+            // The size follows in chunks that announce room for it.
+            if (chunkSize == 2 + length + 16 && in.Remaining() >= 8) dep.size = in.U64();
             deps.push_back(std::move(dep));
         } else if (std::memcmp(id, "data", 4) == 0) {
             if (chunkSize > in.Remaining()) {
@@ -99,10 +101,11 @@ std::vector<uint8_t> BuildWave(const SoundData& sound, const WaveDependency* dep
     if (dep) {
         const uint16_t length = uint16_t(std::min<size_t>(dep->name.size(), 0xFFFF));
         out.Tag("dep ");
-        out.U32(uint32_t(length) + 10);
+        out.U32(uint32_t(length) + 18);
         out.U16(length);
         out.Bytes(reinterpret_cast<const uint8_t*>(dep->name.data()), length);
         out.U64(dep->time);
+        out.U64(dep->size);
     }
     out.Tag("data");
     out.U32(dataSize);

@@ -32,7 +32,8 @@ public:
     // A problem the player should hear about but that does not stop the game (a refused save).
     virtual void ReportProblem(const std::string& message);
 
-    virtual std::string SavedGamePath(int slot) const;
+    // Save slot `slot`'s file, an absolute path; empty when this run keeps no saved games.
+    virtual std::string SavedGamePath(int slot) const = 0;
     virtual bool DeleteSavedGame(int slot);
 };
 

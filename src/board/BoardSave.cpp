@@ -126,6 +126,8 @@ bool Board::SaveGame(int slot) {
         host->CloseLevelSummary();
     }
     const std::string path = host->SavedGamePath(slot);
+    // Nowhere to keep it (the start said so once).
+    if (path.empty()) return false;
     std::error_code ec;
     if (fs::path(path).has_parent_path()) fs::create_directories(fs::path(path).parent_path(), ec);
     std::string why;
@@ -140,6 +142,7 @@ bool Board::SaveGame(int slot) {
 bool Board::LoadGame(int slot) {
     flow.loadPending = false;
     const std::string path = host->SavedGamePath(slot);
+    if (path.empty()) return false;
     const platform::FileRead file = platform::ReadFile(path, kMaxSavedGameBytes);
     if (file.status == platform::FileRead::Status::Missing) return false;
     if (!file.Ok()) {

@@ -52,6 +52,9 @@ bool ParseCommandLine(int argc, const char* const* argv, AppOptions& o, std::str
         } else if (arg == "--fullscreen") {
             if (!noValue()) return false;
             o.windowed = false;
+        } else if (arg == "--stats") {
+            if (!noValue()) return false;
+            o.stats = true;
         } else if (arg == "--help" || arg == "-h") {
             o.showHelp = true;
         } else if (arg == "--version") {
@@ -120,7 +123,7 @@ std::string UsageText(const std::string& program) {
            "  --headless             no window and no sound; time runs as fast as the machine allows\n"
            "  --seed N               seed the random source with N instead of the clock\n"
            "  --ticks N              quit normally after N updates (100 a second)\n"
-           "  --root DIR             use DIR instead of the program's folder for data and saves\n"
+           "  --root DIR             keep everything under DIR: the data read, saves, scores, caches\n"
            "  --demo-record FILE     record every input event to FILE\n"
            "  --demo-play FILE       replay the input events of FILE\n"
            "  --screenshot N:FILE    after update N, write the screen to FILE (PNG); repeatable\n"
@@ -128,6 +131,8 @@ std::string UsageText(const std::string& program) {
            "  --windowed             start in a window\n"
            "  --fullscreen           start full screen\n"
            "  --scale N              enlarge the window N times\n"
+           "  --stats                at the end, write the main loop's statistics to standard error\n"
+           "                         (also when the environment sets ORRIN_STATS=1)\n"
            "  --help                 show this text\n"
            "  --version              show the version\n";
 }

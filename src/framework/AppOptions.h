@@ -8,12 +8,12 @@
 namespace Kalder {
 
 // What the command line asks of a run. Without options the game behaves as a player expects:
-// a window, sound, the clock, the executable's folder.
+// a window, sound, the clock, the installed data and the player's own folders.
 struct AppOptions {
     bool headless = false;
     std::optional<uint32_t> seed;
     int64_t ticks = -1; // end after this many fixed updates; -1 runs until closed
-    std::string root;   // replaces the executable's folder
+    std::string root;   // everything read and written under this folder instead of the usual places
     std::string demoRecord;
     std::string demoPlay;
     std::optional<bool> windowed; // overrides the stored screen mode
@@ -22,6 +22,7 @@ struct AppOptions {
     std::string frameLog; // after every update, a line "update hash" of the screen's pixels
     std::string crashTest; // hidden: fault on purpose (segv, divide, stack, abort)
     std::string crashReport; // hidden: show the report saved in this file in the report window
+    bool stats = false;   // the loop's statistics on standard error at the end
     bool showHelp = false;
     bool showVersion = false;
 

@@ -17,11 +17,13 @@ volatile bool gPlainReady = false;
 volatile bool gFullReady = false;
 volatile bool gHeadless = true;
 CrashRunInfo* volatile gRunInfo = nullptr;
+// Kept in a fixed buffer: the fault handler must not touch the heap.
+char gReportPath[4096] = {};
 
 [[noreturn]] void Finish(const CrashReport& report) {
-    bool saved = platform::CrashWriteFile(CrashReporter::kFileName, report.FileText(), report.FileLength());
+    bool saved = gReportPath[0] && platform::CrashWriteFile(gReportPath, report.FileText(), report.FileLength());
     platform::CrashWriteStderr(report.FileText(), report.FileLength());
-    if (!gHeadless && saved) platform::CrashExecReportWindow(CrashReporter::kFileName);
+    if (!gHeadless && saved) platform::CrashExecReportWindow(gReportPath);
     platform::CrashExit(CrashReporter::kExitCode);
 }
 
@@ -55,6 +57,14 @@ CrashReporter::CrashReporter() {
 }
 
 CrashReporter::~CrashReporter() { platform::RestoreCrashHandler(); }
+
+void CrashReporter::SetReportPath(const std::string& path) {
+    const size_t length = path.size() < sizeof gReportPath ? path.size() : 0;
+    path.copy(gReportPath, length);
+    gReportPath[length] = '\0';
+}
+
+std::string CrashReporter::ReportPath() { return gReportPath; }
 
 void CrashReporter::SetRunInfo(CrashRunInfo* info) { gRunInfo = info; }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
+#include <cstdlib>
 #include <filesystem>
 
 #include "fonts/FontErrorHook.h"
@@ -14,7 +15,8 @@
 #include "graphics/DDInterface.h"
 #include "graphics/MemoryImage.h"
 #include "platform/CrashHandler.h"
-#include "platform/DataFolder.h"
+#include "platform/GameFolders.h"
+#include "platform/OldPlayerFolder.h"
 #include "platform/System.h"
 
 namespace Kalder {
@@ -74,30 +76,44 @@ void KalderApp::CreateWidgetManager() {
     input_.Attach(widgetManager_, mainWindow_.get());
 }
 
+bool KalderApp::StatsAskedByEnvironment() {
+    const char* value = std::getenv("ORRIN_STATS");
+    return value && value[0] && std::string(value) != "0";
+}
+
+void KalderApp::PrepareFolders() {
+    folders_ = platform::GameFolders::ForRun(options_.root);
+    if (!folders_.Problem().empty()) platform::DebugOutput(folders_.Problem() + "\n");
+    // A player of an earlier version finds the saves where today's game keeps them.
+    if (options_.root.empty())
+        if (std::string problems = platform::TidyOldPlayerFolder(folders_.Player()); !problems.empty())
+            platform::DebugOutput(problems);
+
+    std::vector<std::string> unkept;
+    if (folders_.Player().empty()) unkept.push_back("saved games, high scores and crash reports");
+    if (!registryKey_.empty() && platform::SettingsStore::PathForKey(registryKey_).empty()) unkept.push_back("settings");
+    if (folders_.Cache().empty()) unkept.push_back("decode caches");
+    if (!unkept.empty()) {
+        std::string list;
+        for (size_t i = 0; i < unkept.size(); ++i)
+            list += (i == 0 ? "" : i + 1 == unkept.size() ? " and " : ", ") + unkept[i];
+        platform::DebugOutput("No folder to keep " + list +
+                              " in (HOME and the XDG folders are unset or not absolute paths); this run keeps none\n");
+    }
+    if (!folders_.Player().empty()) {
+        std::error_code ec;
+        std::filesystem::create_directories(folders_.Player(), ec);
+        if (ec)
+            platform::DebugOutput("cannot make the folder " + folders_.Player() + " (" + ec.message() +
+                                  "); saved games and high scores cannot be kept\n");
+    }
+    CrashReporter::SetReportPath(folders_.PlayerFile(CrashReporter::kFileName));
+}
+
 void KalderApp::Init() {
     CrashReporter::SetRunInfo(this);
-    std::string folder = options_.root.empty() ? platform::ExecutableDir() : options_.root;
-    // Installed read-only, the game works in a folder of the player's own that links to the assets.
-    if (options_.root.empty() && platform::UsesPlayerFolder(folder)) {
-        std::string error;
-        std::string own = platform::PrepareUserDataFolder(folder, platform::UserDataHome(), error);
-        if (own.empty()) platform::DebugOutput(error + "; saved games and scores cannot be kept\n");
-        else folder = own;
-    }
-    // Files named on the command line are where the player meant them, not inside the game's folder.
-    auto absolute = [](std::string& path) {
-        std::error_code ec;
-        if (!path.empty()) {
-            auto full = std::filesystem::absolute(path, ec);
-            if (!ec) path = full.string();
-        }
-    };
-    absolute(options_.demoPlay);
-    absolute(options_.demoRecord);
-    absolute(options_.frameLog);
-    for (auto& shot : options_.screenshots) absolute(shot.second);
-    if (!platform::ChangeDirectory(folder))
-        platform::DebugOutput("cannot enter the folder " + folder + "; data is looked for here\n");
+    statsWanted_ = options_.stats || StatsAskedByEnvironment();
+    PrepareFolders();
 
     auto backend = platform::CreateBackend(options_.BackendName(), options_.scale);
     if (!backend) {
@@ -190,10 +206,12 @@ void KalderApp::Start() {
         loadingThread_ = std::thread([this] {
             platform::CrashStackGuard crashStack; // a stack overflow here is reported too
             LoadResources();
-            char line[64];
-            std::snprintf(line, sizeof line, "Resource Loading Time: %d\r\n",
-                          int((clock_->IsVirtual() ? 0 : clock_->Now() - timeLoaded_) / 1000));
-            platform::DebugOutput(line);
+            if (statsWanted_) {
+                char line[64];
+                std::snprintf(line, sizeof line, "Resource Loading Time: %d\r\n",
+                              int((clock_->IsVirtual() ? 0 : clock_->Now() - timeLoaded_) / 1000));
+                platform::DebugOutput(line);
+            }
             loadingDone_ = true;
         });
         // On virtual time the loading must not race the clock, or runs would not repeat exactly.
@@ -216,7 +234,7 @@ void KalderApp::Start() {
     DeleteDeferred();
     running_ = false;
     if (loadingThread_.joinable()) loadingThread_.join();
-    PrintLoopStats(loops, startTime);
+    if (statsWanted_) PrintLoopStats(loops, startTime);
 }
 
 void KalderApp::PrintLoopStats(int loops, uint32_t startTime) {
@@ -435,7 +453,8 @@ bool KalderApp::OpenSettings() {
 }
 
 bool KalderApp::WriteSettingsFile() {
-    if (!settings_) return false;
+    // Without a folder for them the settings live for this run only (Init said so).
+    if (!settings_ || settings_->Path().empty()) return false;
     std::string why;
     if (settings_->Save(&why)) return true;
     platform::DebugOutput("settings: cannot write " + settings_->Path() + " (" + why + "); this run's changes are lost\n");

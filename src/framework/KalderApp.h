@@ -27,6 +27,7 @@
 #include "platform/Backend.h"
 #include "platform/Clock.h"
 #include "platform/Event.h"
+#include "platform/GameFolders.h"
 #include "platform/SettingsStore.h"
 #include "platform/Window.h"
 
@@ -54,9 +55,11 @@ public:
     // Applies the command line; call before Init.
     void SetOptions(const AppOptions& options) { options_ = options; }
     const AppOptions& Options() const { return options_; }
+    // Where the data is read and the player's files are kept (from Init on).
+    const platform::GameFolders& Folders() const { return folders_; }
 
     // ---- the run
-    // Enters the data folder, makes the backend, reads the settings, opens the window and sound.
+    // Finds the folders, makes the backend, reads the settings, opens the window and sound.
     virtual void Init();
     // Starts the loading thread and runs the loop until the application closes.
     void Start();
@@ -213,6 +216,9 @@ private:
     void FocusChanged(bool hasFocus) override;
     void ActivationChanged(bool active) override;
 
+    // The run's folders; an earlier version's player folder is put in today's shape.
+    void PrepareFolders();
+    static bool StatsAskedByEnvironment();
     void CreateMainWindow();
     void PresentScreen();
     void PurgeImageCaches();
@@ -229,6 +235,9 @@ private:
     void DestroyDialogs();
 
     AppOptions options_;
+    platform::GameFolders folders_;
+    // The loop's statistics are written at the end only when asked for (--stats, ORRIN_STATS=1).
+    bool statsWanted_ = false;
     std::unique_ptr<platform::Clock> clock_;
     // The backend's parts, from Init on (the window is mainWindow_).
     std::unique_ptr<platform::AudioOutput> audioOutput_;

@@ -11,9 +11,10 @@ namespace Kalder {
 
 void KalderApp::CreateAudio() {
     if (!audioOutput_) return;
-    if (!soundManager_) soundManager_ = CreateSoundManager(*audioOutput_).release();
+    const SoundFolders folders{folders_.Data(), folders_.Cache()};
+    if (!soundManager_) soundManager_ = CreateSoundManager(*audioOutput_, folders).release();
     SetSfxVolume(sfxVolume_);
-    if (!musicInterface_) musicInterface_ = CreateMusicInterface(*audioOutput_).release();
+    if (!musicInterface_) musicInterface_ = CreateMusicInterface(*audioOutput_, folders).release();
     SetMusicVolume(musicVolume_);
 }
 

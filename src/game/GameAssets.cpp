@@ -14,11 +14,11 @@ GameAssets::~GameAssets() {
     for (auto& image : images_) image.reset();
 }
 
-std::string GameAssets::LoadImages(DDInterface* device) {
+std::string GameAssets::LoadImages(DDInterface* device, const platform::GameFolders& folders) {
     for (int i = 0; i < Img::Count; ++i) {
         if (i == Img::Unused) continue;
         const std::string name = Img::Name(i);
-        std::unique_ptr<LoadedImage> loaded = LoadImageFile("images/" + name);
+        std::unique_ptr<LoadedImage> loaded = LoadImageFile(folders.DataFile("images/" + name));
         if (!loaded) return "Failed to load images\\" + name;
         auto image = std::make_unique<DDImage>(device);
         image->SetBits(loaded->bits.get(), loaded->width, loaded->height);
@@ -28,9 +28,9 @@ std::string GameAssets::LoadImages(DDInterface* device) {
     return "";
 }
 
-void GameAssets::LoadFonts() {
+void GameAssets::LoadFonts(const platform::GameFolders& folders) {
     for (int id = 0; id < FontId::Count; ++id)
-        fonts_[size_t(id)] = std::make_unique<ImageFont>(std::string("data/") + FontId::FileName(id));
+        fonts_[size_t(id)] = std::make_unique<ImageFont>(folders.DataFile(std::string("data/") + FontId::FileName(id)));
 }
 
 Image* GameAssets::GetImage(int index) const {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "game/GameIds.h"
+#include "platform/GameFolders.h"
 
 namespace Kalder {
 
@@ -24,13 +25,13 @@ public:
     GameAssets(const GameAssets&) = delete;
     GameAssets& operator=(const GameAssets&) = delete;
 
-    // Loads the image table in order as display images of `device`, the empty entry left out. Stops
-    // at the first picture that cannot be read and returns its message for the player
-    // ("Failed to load images\NAME"); "" when all loaded.
-    std::string LoadImages(DDInterface* device);
-    // Loads the fonts in FontId order; a descriptor that cannot be read reports through the font
-    // error hook.
-    void LoadFonts();
+    // Loads the image table in order from the data folder's images/ as display images of `device`,
+    // the empty entry left out. Stops at the first picture that cannot be read and returns its
+    // message for the player ("Failed to load images\NAME"); "" when all loaded.
+    std::string LoadImages(DDInterface* device, const platform::GameFolders& folders);
+    // Loads the fonts from the data folder's data/ in FontId order; a descriptor that cannot be
+    // read reports through the font error hook.
+    void LoadFonts(const platform::GameFolders& folders);
 
     Image* GetImage(int index) const;
     ImageFont* Font(int id) const;

@@ -43,15 +43,21 @@ void HighScoreWidget::Resize(int nx, int ny, int w, int h) {
     menuLink->Resize(nx + w / 2 - 215, 418, 430, 34);
 }
 
+std::string HighScoreWidget::TablePath() const { return app->Folders().PlayerFile(kFile); }
+
 void HighScoreWidget::ReadTable() {
+    const std::string path = TablePath();
+    if (path.empty()) return;
     std::string problem;
-    table.Read(kFile, &problem);
+    table.Read(path, &problem);
     if (!problem.empty()) app->ReportProblem(problem);
 }
 
 void HighScoreWidget::WriteTable() {
+    const std::string path = TablePath();
+    if (path.empty()) return;
     std::string problem;
-    if (table.Write(kFile, &problem)) return;
+    if (table.Write(path, &problem)) return;
     // The high-score dialog's table can be written while the application is being torn down:
     // report through the platform, and show the message only while the program runs.
     platform::DebugOutput("Failed to create high score file! " + problem + "\n");

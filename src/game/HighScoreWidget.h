@@ -14,7 +14,8 @@ class OrrinApp;
 
 // The game-over screen over the flooded board: the final score, the rank it earns and the table of
 // high scores, fading in. When the score enters the table it asks for a name once the fade reaches
-// 175. The table is read from "hiscores.dat" when the widget is made and written back when it goes.
+// 175. The table is read from "hiscores.dat" in the player's folder when the widget is made and
+// written back when it goes (neither without a player's folder).
 class HighScoreWidget : public Widget, public ButtonListener {
 public:
     static constexpr const char* kFile = "hiscores.dat";
@@ -39,6 +40,8 @@ public:
     virtual int RecordName(const std::string& name);
     void ReadTable();
     void WriteTable();
+    // hiscores.dat in the player's folder; empty when there is none.
+    std::string TablePath() const;
 
     // "You got 2nd place of all time!"
     static std::string PlaceText(int place);

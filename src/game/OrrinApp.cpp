@@ -60,7 +60,7 @@ void OrrinApp::Init() {
     // The very first run plays in a window; after that the stored screen mode decides.
     if (!RegistryReadDword("ScreenMode") && !Options().windowed && !Windowed()) SetWindowed(true);
 
-    if (std::string problem = assets_.LoadImages(DisplayDevice()); !problem.empty()) {
+    if (std::string problem = assets_.LoadImages(DisplayDevice(), Folders()); !problem.empty()) {
         ShowFatalError(problem);
         RequestFatalShutdown();
         // A fatal error is not a successful run.
@@ -68,7 +68,7 @@ void OrrinApp::Init() {
         Shutdown();
         return;
     }
-    assets_.LoadFonts();
+    assets_.LoadFonts(Folders());
     LoadSongs();
     renderer_ = std::make_unique<BoardRenderer>(assets_, *this, session);
 

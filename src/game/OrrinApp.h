@@ -62,6 +62,7 @@ public:
     bool HintsOn() const override { return showHints; }
     bool TutorialOn() const override { return showTutorial; }
     void ReportProblem(const std::string& message) override;
+    std::string SavedGamePath(int slot) const override { return Folders().SavedGame(slot); }
 
     // The pictures and fonts, loaded by Init.
     const GameAssets& Assets() const { return assets_; }

@@ -254,7 +254,8 @@ void OrrinApp::ShowRecordScoreDialog(const std::string& text) {
 // ---------------------------------------------------------------- save slots
 
 bool OrrinApp::SavedGameExists(int slot) const {
-    std::FILE* f = std::fopen(SavedGamePath(slot).c_str(), "rb");
+    const std::string path = SavedGamePath(slot);
+    std::FILE* f = path.empty() ? nullptr : std::fopen(path.c_str(), "rb");
     if (!f) return false;
     std::fclose(f);
     return true;

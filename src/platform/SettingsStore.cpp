@@ -1,24 +1,19 @@
 #include "platform/SettingsStore.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <sstream>
 
 #include "platform/Files.h"
+#include "platform/XdgFolders.h"
 
 namespace Kalder::platform {
 
 namespace fs = std::filesystem;
 
 std::string SettingsStore::PathForKey(const std::string& key) {
-    std::string base;
-    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg)
-        base = xdg;
-    else if (const char* home = std::getenv("HOME"); home && *home)
-        base = std::string(home) + "/.config";
-    else
-        base = ".";
+    const std::string base = XdgConfigHome();
+    if (base.empty()) return {};
     std::string folder = key;
     for (char& c : folder)
         if (c == '\\') c = '/';
@@ -34,6 +29,7 @@ static bool ValidName(const std::string& name) {
 
 bool SettingsStore::Load() {
     lines_.clear();
+    if (path_.empty()) return false;
     const FileRead file = ReadFile(path_, kMaxBytes);
     if (file.status == FileRead::Status::Missing) return false;
     if (!file.Ok()) {
@@ -68,6 +64,10 @@ bool SettingsStore::Load() {
 }
 
 bool SettingsStore::Save(std::string* problem) const {
+    if (path_.empty()) {
+        if (problem) *problem = "there is no folder for settings";
+        return false;
+    }
     std::error_code ec;
     fs::path target(path_);
     if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);

@@ -14,7 +14,8 @@ public:
     explicit SettingsStore(std::string path) : path_(std::move(path)) {}
 
     // The file of a registry key such as "Tallow\VidiraRev": $XDG_CONFIG_HOME (or ~/.config) + the key
-    // as folders + "settings.ini".
+    // as folders + "settings.ini". Empty when there is no such folder (platform/XdgFolders.h): a
+    // store without a path reads nothing and writes nothing.
     static std::string PathForKey(const std::string& key);
 
     // False when the file does not exist or cannot be read (which warns on standard error); a

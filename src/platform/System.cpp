@@ -32,7 +32,6 @@ std::string ExecutableDir() {
     return cut == std::string::npos ? std::string(".") : path.substr(0, cut);
 }
 
-bool ChangeDirectory(const std::string& dir) { return chdir(dir.c_str()) == 0; }
 
 void ReturnFreedMemory() {
 #if defined(__GLIBC__)

@@ -15,7 +15,6 @@ uint32_t CurrentThreadId();
 // The folder holding the running executable, without a trailing separator.
 std::string ExecutableDir();
 std::string ExecutablePath();
-bool ChangeDirectory(const std::string& dir);
 
 // Hands memory the allocator keeps after large frees back to the system, so resident memory falls
 // when a big buffer goes. Worth its cost only after such a free.

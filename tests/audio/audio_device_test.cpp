@@ -53,12 +53,13 @@ TEST(AudioDeviceTest, ControlWhilePlaying) {
     test::ScratchDir dir;
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     test::WriteBytes(dir / "blip.wav", BuildWave(test::Constant16(500, 300), nullptr));
-    test::WriteBytes(dir / "cached_song.wav", BuildWave(test::Constant16(700, 3000), nullptr));
+    const SoundFolders folders{dir.Path().string(), dir / "cache"};
+    const std::string song = test::WriteCachedSong(folders, "song", test::Constant16(700, 3000));
     auto backend = platform::CreateBackend("null");
-    auto sounds = CreateSoundManager(*backend->audio);
-    auto music = CreateMusicInterface(*backend->audio);
-    ASSERT_TRUE(sounds->LoadSound(0, dir / "blip"));
-    ASSERT_TRUE(music->LoadSample(0, dir / "song", true));
+    auto sounds = CreateSoundManager(*backend->audio, folders);
+    auto music = CreateMusicInterface(*backend->audio, folders);
+    ASSERT_TRUE(sounds->LoadSound(0, "blip"));
+    ASSERT_TRUE(music->LoadSample(0, song, true));
     music->PlayMusic(0, 0, false);
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
     for (int i = 0; std::chrono::steady_clock::now() < end; ++i) {

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "audio/AudioFixtures.h"
+#include "audio/WaveFile.h"
 
 namespace Kalder::test {
 
@@ -31,6 +32,17 @@ SoundData Pcm16(const std::vector<int16_t>& values, int rate, int channels) {
         s.bytes.push_back(uint8_t(uint16_t(v) >> 8));
     }
     return s;
+}
+
+std::string WriteCachedSong(const SoundFolders& folders, const std::string& name, const SoundData& sound) {
+    const std::string source = folders.SourceOf(name + ".ogg");
+    const std::string cache = folders.CacheOf(name);
+    std::filesystem::create_directories(std::filesystem::path(source).parent_path());
+    std::filesystem::create_directories(std::filesystem::path(cache).parent_path());
+    WriteBytes(source, {'s', 't', 'a', 'n', 'd', '-', 'i', 'n'});
+    const WaveDependency dep{NormalizeSoundName(name) + ".ogg", SourceFileTime(source), SourceFileSize(source)};
+    WriteBytes(cache, BuildWave(sound, &dep));
+    return name;
 }
 
 SoundData Constant16(int16_t value, size_t frames, int rate) {

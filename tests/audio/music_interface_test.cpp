@@ -19,8 +19,7 @@ class MusicTest : public ::testing::Test {
 protected:
     // A song given as its decode cache, so no .ogg is needed.
     std::string Song(const std::string& name, const SoundData& sound) {
-        test::WriteBytes(dir / ("cached_" + name + ".wav"), BuildWave(sound, nullptr));
-        return dir / name;
+        return test::WriteCachedSong(folders, name, sound);
     }
     std::vector<int16_t> Render(int frames) {
         std::vector<int16_t> out(size_t(frames) * 2);
@@ -33,8 +32,9 @@ protected:
     }
 
     ScratchDir dir;
+    SoundFolders folders{dir / "music", dir / "cache"};
     std::shared_ptr<AudioEngine> engine = AudioEngine::Offline(44100);
-    MixerMusicInterface music{engine};
+    MixerMusicInterface music{engine, folders};
 };
 
 TEST_F(MusicTest, IntroPlaysOnceThenTheLoopRepeats) {
@@ -59,7 +59,7 @@ TEST_F(MusicTest, IntroAndLoopMustShareTheirFormat) {
     const std::string intro = Song("intro", Pcm16({1, 2}, 44100));
     const std::string loop = Song("loop", Pcm16({1, 2}, 22050));
     EXPECT_FALSE(music.LoadSampleWithIntro(0, intro, loop, true));
-    EXPECT_FALSE(music.LoadSampleWithIntro(0, intro, dir / "missing", true));
+    EXPECT_FALSE(music.LoadSampleWithIntro(0, intro, "missing", true));
     music.PlayMusic(0, 0, false);  // unknown ids do nothing
     EXPECT_FALSE(music.IsPlaying(0));
 }
@@ -161,16 +161,16 @@ TEST_F(MusicTest, OnlyPlayingSongsHoldTheirPcm) {
     EXPECT_EQ(Level(), 100);
 
     music.StopAllMusic();
-    std::filesystem::remove(dir / "cached_menu.wav");
-    music.PlayMusic(0, 0, false);  // its files are gone: it stays silent
+    std::filesystem::remove(folders.SourceOf("menu.ogg"));
+    music.PlayMusic(0, 0, false);  // its source is gone, and with it the cache's worth: it stays silent
     EXPECT_FALSE(music.IsPlaying(0));
     EXPECT_EQ(Level(), 0);
 }
 
 TEST_F(MusicTest, ModulesPlayOnceOrLoop) {
-    const std::string path = dir / "tune.mod";
-    test::WriteBytes(path, test::MakeTinyMod(8));
-    ASSERT_TRUE(music.LoadMusic(5, path));
+    std::filesystem::create_directories(folders.source);
+    test::WriteBytes(folders.SourceOf("tune.mod"), test::MakeTinyMod(8));
+    ASSERT_TRUE(music.LoadMusic(5, "tune.mod"));
     music.PlayMusic(5, 0, true);
     auto out = Render(4410);
     int loud = 0;
@@ -183,8 +183,8 @@ TEST_F(MusicTest, ModulesPlayOnceOrLoop) {
     Render(44100 * 2);
     EXPECT_TRUE(music.IsPlaying(5)) << "loops";
 
-    test::WriteBytes(dir / "junk.mod", std::vector<uint8_t>(64, 7));
-    EXPECT_FALSE(music.LoadMusic(6, dir / "junk.mod"));
+    test::WriteBytes(folders.SourceOf("junk.mod"), std::vector<uint8_t>(64, 7));
+    EXPECT_FALSE(music.LoadMusic(6, "junk.mod"));
 }
 
 TEST(MusicWithoutDevice, LoadsNothingAndIgnoresEverything) {
@@ -192,9 +192,9 @@ TEST(MusicWithoutDevice, LoadsNothingAndIgnoresEverything) {
     auto engine = AudioEngine::Shared(*platform::CreateBackend("null")->audio);
     ASSERT_EQ(engine->GetMixer(), nullptr);
     ScratchDir dir;
-    test::WriteBytes(dir / "cached_song.wav", BuildWave(Constant16(1, 8), nullptr));
-    MixerMusicInterface music(engine);
-    EXPECT_FALSE(music.LoadSample(0, dir / "song", true));
+    const SoundFolders folders{dir / "music", dir / "cache"};
+    MixerMusicInterface music(engine, folders);
+    EXPECT_FALSE(music.LoadSample(0, test::WriteCachedSong(folders, "song", Constant16(1, 8)), true));
     music.PlayMusic(0, 0, false);
     music.FadeOutAll(true, 0.004);
     music.Update();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 
@@ -35,7 +36,7 @@ void AppendLe(std::vector<uint8_t>& out, uint64_t value, int bytes) {
 }
 
 // The cache layout written out field by field, to compare whole files against.
-std::vector<uint8_t> ExpectedCache(const SoundData& s, const std::string* depName, uint64_t depTime) {
+std::vector<uint8_t> ExpectedCache(const SoundData& s, const WaveDependency* dep) {
     std::vector<uint8_t> out;
     Append(out, "RIFF");
     AppendLe(out, s.bytes.size() + 36, 4);
@@ -47,12 +48,13 @@ std::vector<uint8_t> ExpectedCache(const SoundData& s, const std::string* depNam
     AppendLe(out, uint64_t(s.rate * s.channels * s.bits / 8), 4);
     AppendLe(out, uint64_t(s.channels * s.bits / 8), 2);
     AppendLe(out, uint64_t(s.bits), 2);
-    if (depName) {
+    if (dep) {
         Append(out, "dep ");
-        AppendLe(out, depName->size() + 10, 4);
-        AppendLe(out, depName->size(), 2);
-        Append(out, *depName);
-        AppendLe(out, depTime, 8);
+        AppendLe(out, dep->name.size() + 18, 4);
+        AppendLe(out, dep->name.size(), 2);
+        Append(out, dep->name);
+        AppendLe(out, dep->time, 8);
+        AppendLe(out, dep->size, 8);
     }
     Append(out, "data");
     AppendLe(out, s.bytes.size(), 4);
@@ -60,12 +62,51 @@ std::vector<uint8_t> ExpectedCache(const SoundData& s, const std::string* depNam
     return out;
 }
 
-TEST(SoundFilesTest, CacheNameGoesBesideTheSource) {
+// Every file under `dir`, so a test can see that a folder was only read.
+std::vector<std::string> FilesUnder(const fs::path& dir) {
+    std::vector<std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(dir)) files.push_back(entry.path().string());
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+// The game's folders in small: sources under data/, caches under cache/.
+class SoundCacheTest : public ::testing::Test {
+protected:
+    SoundCacheTest() { fs::create_directories(folders.source + "/sounds"); }
+
+    std::string Source(const std::string& name) const { return folders.SourceOf(name); }
+    std::string Cache(const std::string& name) const { return folders.CacheOf(name); }
+    WaveDependency Recorded(const std::string& sourceName) const {
+        return {sourceName, SourceFileTime(Source(sourceName)), SourceFileSize(Source(sourceName))};
+    }
+
+    ScratchDir dir;
+    SoundFolders folders{dir / "data", dir / "cache"};
+};
+
+TEST(SoundFilesTest, CachesKeepTheSoundsNamesInTheirOwnFolder) {
     EXPECT_EQ(CacheFileName("sounds/click"), "sounds/cached_click.wav");
     EXPECT_EQ(CacheFileName("click"), "cached_click.wav");
     EXPECT_EQ(CacheFileName("a\\b/c"), "a\\b/cached_c.wav");
     EXPECT_EQ(CacheFileName("a/b\\c"), "a/b\\cached_c.wav");
     EXPECT_EQ(NormalizeSoundName("music\\mainloop"), "music/mainloop");
+
+    const struct {
+        SoundFolders folders;
+        const char* name;
+        const char* source;
+        const char* cache;
+    } cases[] = {
+        {{"/usr/share/games/orrinsdor", "/home/p/.cache/orrinsdor"}, "sounds\\click", "/usr/share/games/orrinsdor/sounds/click",
+         "/home/p/.cache/orrinsdor/sounds/cached_click.wav"},
+        {{"/data/", "/cache/"}, "music/loading", "/data/music/loading", "/cache/music/cached_loading.wav"},
+        {{"", ""}, "/tmp/x/tone", "/tmp/x/tone", ""},  // names as given, no cache kept
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.folders.SourceOf(c.name), c.source) << c.name;
+        EXPECT_EQ(c.folders.CacheOf(c.name), c.cache) << c.name;
+    }
 }
 
 TEST(SoundFilesTest, SourceTimeIsCountedFrom1601InTenthsOfMicroseconds) {
@@ -74,122 +115,176 @@ TEST(SoundFilesTest, SourceTimeIsCountedFrom1601InTenthsOfMicroseconds) {
     SetModified(dir / "x", kUnix2020);
     EXPECT_EQ(SourceFileTime(dir / "x"), kFileTime2020);
     EXPECT_EQ(SourceFileTime(dir / "missing"), 0u);
+    EXPECT_EQ(SourceFileSize(dir / "x"), 1u);
+    EXPECT_EQ(SourceFileSize(dir / "missing"), 0u);
 }
 
-TEST(SoundLoaderTest, OggEffectIsDecodedOnceIntoItsCache) {
-    ScratchDir dir;
-    const std::string name = dir / "click";
-    WriteBytes(name + ".ogg", test::EncodeOggTone(1, 44100, 4410, 880));
-    SetModified(name + ".ogg", kUnix2020);
+TEST_F(SoundCacheTest, OggEffectIsDecodedOnceIntoTheCacheFolderOnly) {
+    WriteBytes(Source("sounds/click.ogg"), test::EncodeOggTone(1, 44100, 4410, 880));
+    SetModified(Source("sounds/click.ogg"), kUnix2020);
+    const std::vector<std::string> sources = FilesUnder(folders.source);
 
-    SoundDataPtr sound = LoadEffectSound(name);
+    SoundDataPtr sound = LoadEffectSound(folders, "sounds/click");
     ASSERT_NE(sound, nullptr);
     EXPECT_EQ(sound->channels, 1);
     EXPECT_EQ(sound->rate, 44100);
     EXPECT_EQ(sound->bits, 16);
     EXPECT_NEAR(double(sound->Frames()), 4410, 1);
-    const std::string source = name + ".ogg";
-    EXPECT_EQ(ReadBytes(dir / "cached_click.wav"), ExpectedCache(*sound, &source, kFileTime2020));
+    const WaveDependency recorded = Recorded("sounds/click.ogg");
+    EXPECT_EQ(recorded.time, kFileTime2020);
+    EXPECT_EQ(ReadBytes(dir / "cache/sounds/cached_click.wav"), ExpectedCache(*sound, &recorded));
+    EXPECT_EQ(FilesUnder(folders.source), sources) << "nothing is written beside the sources";
 
-    // While the source keeps its time, the cache is what loads, even if the source turned to junk.
-    WriteBytes(source, {'j', 'u', 'n', 'k'});
-    SetModified(source, kUnix2020);
-    SoundDataPtr again = LoadEffectSound(name);
+    // While the source keeps its time and size, the cache is what loads, even if its bytes changed.
+    std::vector<uint8_t> junk(size_t(recorded.size), 'j');
+    WriteBytes(Source("sounds/click.ogg"), junk);
+    SetModified(Source("sounds/click.ogg"), kUnix2020);
+    SoundDataPtr again = LoadEffectSound(folders, "sounds/click");
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(again->bytes, sound->bytes);
 }
 
-TEST(SoundLoaderTest, CacheOfAnOlderSourceIsRebuilt) {
-    ScratchDir dir;
-    const std::string name = dir / "thunder";
-    WriteBytes(name + ".ogg", test::EncodeOggTone(1, 22050, 2205, 440));
-    SetModified(name + ".ogg", kUnix2020);
-    ASSERT_NE(LoadEffectSound(name), nullptr);
+TEST_F(SoundCacheTest, CacheOfAChangedSourceIsRebuilt) {
+    const struct {
+        const char* change;
+        bool sameBytes;
+        int channels;
+        int64_t modified;
+    } changes[] = {
+        {"new sound, new time", false, 2, kUnix2020 + 60},
+        {"new sound of another size, the old time kept", false, 1, kUnix2020},
+        {"the same bytes, touched", true, 1, kUnix2020 + 120},
+    };
+    const std::vector<uint8_t> original = test::EncodeOggTone(1, 22050, 2205, 440);
+    for (const auto& c : changes) {
+        WriteBytes(Source("sounds/thunder.ogg"), original);
+        SetModified(Source("sounds/thunder.ogg"), kUnix2020);
+        ASSERT_NE(LoadEffectSound(folders, "sounds/thunder"), nullptr) << c.change;
 
-    WriteBytes(name + ".ogg", test::EncodeOggTone(2, 22050, 4410, 440));
-    SetModified(name + ".ogg", kUnix2020 + 60);
-    SoundDataPtr sound = LoadEffectSound(name);
-    ASSERT_NE(sound, nullptr);
-    EXPECT_EQ(sound->channels, 2);
-    const std::string source = name + ".ogg";
-    EXPECT_EQ(ReadBytes(dir / "cached_thunder.wav"), ExpectedCache(*sound, &source, kFileTime2020 + 600000000));
+        WriteBytes(Source("sounds/thunder.ogg"),
+                   c.sameBytes ? original : test::EncodeOggTone(c.channels, 22050, 4410, 330));
+        SetModified(Source("sounds/thunder.ogg"), c.modified);
+        SoundDataPtr sound = LoadEffectSound(folders, "sounds/thunder");
+        ASSERT_NE(sound, nullptr) << c.change;
+        EXPECT_EQ(sound->channels, c.channels) << c.change;
+        EXPECT_NEAR(double(sound->Frames()), c.sameBytes ? 2205 : 4410, 1) << c.change;
+        const WaveDependency recorded = Recorded("sounds/thunder.ogg");
+        EXPECT_EQ(ReadBytes(Cache("sounds/thunder")), ExpectedCache(*sound, &recorded)) << c.change;
+    }
 
-    // A cache whose source is gone records a time the missing file (time 0) does not have.
-    fs::remove(source);
-    EXPECT_EQ(LoadEffectSound(name), nullptr);
+    // A cache whose source is gone stands for nothing.
+    fs::remove(Source("sounds/thunder.ogg"));
+    EXPECT_EQ(LoadEffectSound(folders, "sounds/thunder"), nullptr);
 }
 
-TEST(SoundLoaderTest, DamagedCacheIsReplaced) {
-    ScratchDir dir;
-    const std::string name = dir / "warning";
-    WriteBytes(name + ".ogg", test::EncodeOggTone(1, 44100, 3000, 880));
-    WriteBytes(dir / "cached_warning.wav", {'R', 'I', 'F', 'F', 0, 0});
-    SoundDataPtr sound = LoadEffectSound(name);
-    ASSERT_NE(sound, nullptr);
-    const std::vector<uint8_t> cache = ReadBytes(dir / "cached_warning.wav");
-    SoundData reread;
-    std::vector<WaveDependency> deps;
-    std::string error;
-    ASSERT_TRUE(ParseWave(cache.data(), cache.size(), reread, deps, error)) << error;
-    EXPECT_EQ(reread.bytes, sound->bytes);
-    ASSERT_EQ(deps.size(), 1u);
-    EXPECT_EQ(deps[0].name, name + ".ogg");
+TEST_F(SoundCacheTest, DamagedOrForeignCacheIsReplaced) {
+    const std::vector<uint8_t> ogg = test::EncodeOggTone(1, 44100, 3000, 880);
+    WriteBytes(Source("sounds/warning.ogg"), ogg);
+    const WaveDependency recorded = Recorded("sounds/warning.ogg");
+    const SoundData other = test::Constant16(5, 3000);
+    WaveDependency elsewhere = recorded;
+    elsewhere.name = "sounds/siren.ogg";
+    WaveDependency sizeless = recorded;
+    sizeless.size = 0;
+    std::vector<uint8_t> older = ExpectedCache(other, &recorded);  // a chunk from before the size was kept
+    const long sizeAt = 46 + long(recorded.name.size()) + 8;  // after the header, name length, name and time
+    older.erase(older.begin() + sizeAt, older.begin() + sizeAt + 8);
+    older[40] = uint8_t(recorded.name.size() + 10);
+    const struct {
+        const char* what;
+        std::vector<uint8_t> cache;
+    } cases[] = {
+        {"cut short", {'R', 'I', 'F', 'F', 0, 0}},
+        {"made from another source", ExpectedCache(other, &elsewhere)},
+        {"recording no size", ExpectedCache(other, &sizeless)},
+        {"from before the size was kept", older},
+        {"recording no source", ExpectedCache(other, nullptr)},
+    };
+    for (const auto& c : cases) {
+        fs::create_directories(fs::path(Cache("sounds/warning")).parent_path());
+        WriteBytes(Cache("sounds/warning"), c.cache);
+        SoundDataPtr sound = LoadEffectSound(folders, "sounds/warning");
+        ASSERT_NE(sound, nullptr) << c.what;
+        EXPECT_NE(sound->bytes, other.bytes) << c.what;
+        EXPECT_EQ(ReadBytes(Cache("sounds/warning")), ExpectedCache(*sound, &recorded)) << c.what;
+    }
 }
 
-TEST(SoundLoaderTest, PlainWaveComesBeforeCompressedAndWritesNoCache) {
-    ScratchDir dir;
-    const std::string name = dir / "pop";
+TEST_F(SoundCacheTest, PlainWaveComesBeforeCompressedAndWritesNoCache) {
     const SoundData wave = test::Pcm16({1, 2, 3}, 11025);
-    WriteBytes(name + ".wav", BuildWave(wave, nullptr));
-    WriteBytes(name + ".ogg", test::EncodeOggTone(1, 44100, 1000, 300));
-    SoundDataPtr sound = LoadEffectSound(name);
+    WriteBytes(Source("sounds/pop.wav"), BuildWave(wave, nullptr));
+    WriteBytes(Source("sounds/pop.ogg"), test::EncodeOggTone(1, 44100, 1000, 300));
+    SoundDataPtr sound = LoadEffectSound(folders, "sounds/pop");
     ASSERT_NE(sound, nullptr);
     EXPECT_EQ(sound->rate, 11025);
-    EXPECT_FALSE(fs::exists(dir / "cached_pop.wav"));
+    EXPECT_FALSE(fs::exists(folders.cache));
 }
 
-TEST(SoundLoaderTest, AuIsDecodedAndCachedAsPcm) {
-    ScratchDir dir;
-    const std::string name = dir / "bell";
-    WriteBytes(name + ".au", test::MakeAu(1, 8000, 1, {0xFF, 0xF0, 0x70, 0x8F, 0x80, 0x00}));
-    SetModified(name + ".au", kUnix2020);
-    SoundDataPtr sound = LoadEffectSound(name);
+TEST_F(SoundCacheTest, AuIsDecodedAndCachedAsPcm) {
+    WriteBytes(Source("sounds/bell.au"), test::MakeAu(1, 8000, 1, {0xFF, 0xF0, 0x70, 0x8F, 0x80, 0x00}));
+    SetModified(Source("sounds/bell.au"), kUnix2020);
+    SoundDataPtr sound = LoadEffectSound(folders, "sounds/bell");
     ASSERT_NE(sound, nullptr);
     const SoundData expected = test::Pcm16({0, 120, -120, 16256, 31616, -31616}, 8000);
     EXPECT_EQ(sound->bytes, expected.bytes);
-    const std::string source = name + ".au";
-    EXPECT_EQ(ReadBytes(dir / "cached_bell.wav"), ExpectedCache(expected, &source, kFileTime2020));
+    const WaveDependency recorded = Recorded("sounds/bell.au");
+    EXPECT_EQ(ReadBytes(Cache("sounds/bell")), ExpectedCache(expected, &recorded));
 
     // 8-bit linear .au is signed; played and cached as unsigned 8-bit PCM.
-    WriteBytes(dir / "tick.au", test::MakeAu(2, 11025, 2, {0x00, 0x7F, 0x80, 0xFF}));
-    sound = LoadEffectSound(dir / "tick");
+    WriteBytes(Source("sounds/tick.au"), test::MakeAu(2, 11025, 2, {0x00, 0x7F, 0x80, 0xFF}));
+    sound = LoadEffectSound(folders, "sounds/tick");
     ASSERT_NE(sound, nullptr);
     EXPECT_EQ(sound->bits, 8);
     EXPECT_EQ(sound->channels, 2);
     EXPECT_EQ(sound->bytes, (std::vector<uint8_t>{0x80, 0xFF, 0x00, 0x7F}));
 }
 
-TEST(SoundLoaderTest, UnwritableCacheLeavesTheSoundPlayable) {
-    ScratchDir dir;
-    const std::string name = dir / "levelup";
-    WriteBytes(name + ".ogg", test::EncodeOggTone(1, 44100, 2000, 660));
-    fs::create_directory(dir / "cached_levelup.wav");  // the cache's name is taken: no file can go there
-    EXPECT_NE(LoadEffectSound(name), nullptr);
-    EXPECT_TRUE(fs::is_directory(dir / "cached_levelup.wav"));
-    EXPECT_FALSE(fs::exists(platform::TemporaryNameOf(dir / "cached_levelup.wav")));
+// Permissions do not stop the root user the tests may run as, so the folders are made unwritable
+// by putting something else where they would go.
+TEST_F(SoundCacheTest, UnwritableCacheLeavesTheSoundPlayable) {
+    WriteBytes(Source("sounds/levelup.ogg"), test::EncodeOggTone(1, 44100, 2000, 660));
+    const struct {
+        const char* what;
+        std::string blocked;  // a file or folder standing where the cache needs room
+        bool asFolder;
+    } cases[] = {
+        {"the cache folder is a file", folders.cache, false},
+        {"the cache's name is taken by a folder", Cache("sounds/levelup"), true},
+    };
+    for (const auto& c : cases) {
+        fs::remove_all(folders.cache);
+        fs::create_directories(fs::path(c.blocked).parent_path());
+        if (c.asFolder)
+            fs::create_directory(c.blocked);
+        else
+            WriteBytes(c.blocked, {'x'});
+        for (int start = 0; start < 2; ++start) EXPECT_NE(LoadEffectSound(folders, "sounds/levelup"), nullptr) << c.what;
+        EXPECT_EQ(fs::is_directory(c.blocked), c.asFolder) << c.what;
+        EXPECT_FALSE(fs::exists(platform::TemporaryNameOf(Cache("sounds/levelup")))) << c.what;
+    }
+    // No cache folder at all: decoded every time.
+    EXPECT_NE(LoadEffectSound(SoundFolders{folders.source, ""}, "sounds/levelup"), nullptr);
 }
 
-TEST(SoundLoaderTest, MusicCacheHasNoSourceChunkAndOutlivesTheOgg) {
-    ScratchDir dir;
-    const std::string name = dir / "loading";
-    WriteBytes(name + ".ogg", test::EncodeOggTone(2, 44100, 8820, 220));
-    SoundDataPtr sound = LoadMusicSound(name);
+TEST_F(SoundCacheTest, MusicIsCachedLikeEffectsAndNeverOutlivesItsOgg) {
+    fs::create_directories(folders.source + "/music");
+    WriteBytes(Source("music/loading.ogg"), test::EncodeOggTone(2, 44100, 8820, 220));
+    SoundDataPtr sound = LoadMusicSound(folders, "music/loading");
     ASSERT_NE(sound, nullptr);
-    EXPECT_EQ(ReadBytes(dir / "cached_loading.wav"), ExpectedCache(*sound, nullptr, 0));
-    fs::remove(name + ".ogg");
-    SoundDataPtr again = LoadMusicSound(name);
-    ASSERT_NE(again, nullptr);
-    EXPECT_EQ(again->bytes, sound->bytes);
+    WaveDependency recorded = Recorded("music/loading.ogg");
+    EXPECT_EQ(ReadBytes(Cache("music/loading")), ExpectedCache(*sound, &recorded));
+
+    // After an upgrade the new song plays, not the old cache.
+    WriteBytes(Source("music/loading.ogg"), test::EncodeOggTone(1, 44100, 4410, 330));
+    SetModified(Source("music/loading.ogg"), kUnix2020);
+    SoundDataPtr upgraded = LoadMusicSound(folders, "music/loading");
+    ASSERT_NE(upgraded, nullptr);
+    EXPECT_EQ(upgraded->channels, 1);
+    recorded = Recorded("music/loading.ogg");
+    EXPECT_EQ(ReadBytes(Cache("music/loading")), ExpectedCache(*upgraded, &recorded));
+
+    fs::remove(Source("music/loading.ogg"));
+    EXPECT_EQ(LoadMusicSound(folders, "music/loading"), nullptr);
 }
 
 TEST(WaveFileTest, DamagedOrUnsupportedFilesAreRefused) {

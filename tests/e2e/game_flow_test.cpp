@@ -60,6 +60,7 @@ public:
     void ShowSelectionScreen(bool) override {}
     bool HintsOn() const override { return true; }
     bool TutorialOn() const override { return false; }
+    std::string SavedGamePath(int) const override { return {}; }  // it never saves
     GameSession session;
 };
 

@@ -1,5 +1,5 @@
 // The game-over screen, the name dialog and the high-score dialog inside the running application,
-// with "hiscores.dat" in the application's folder.
+// with "hiscores.dat" in the application's player folder.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -24,7 +24,8 @@ class GameOver : public ::testing::Test {
 protected:
     void SetUp() override {
         app = StartGameApp();
-        fs::remove(HighScoreWidget::kFile);
+        tableFile = app->Folders().PlayerFile(HighScoreWidget::kFile);
+        fs::remove(tableFile);
         RunUpdates(*app, 4);
         app->EnterMenus();
         app->session.gameType = GameType::Action;
@@ -33,7 +34,7 @@ protected:
     }
     void TearDown() override {
         app.reset();
-        fs::remove(HighScoreWidget::kFile);
+        fs::remove(tableFile);
     }
 
     HighScoreWidget* Lose(int score) {
@@ -48,13 +49,14 @@ protected:
     RecordScoreDialog* NameDialog() {
         return dynamic_cast<RecordScoreDialog*>(app->FindDialog(DialogId::RecordScore));
     }
-    static HighScoreTable FileTable() {
+    HighScoreTable FileTable() const {
         HighScoreTable t;
-        t.Read(HighScoreWidget::kFile);
+        t.Read(tableFile);
         return t;
     }
 
     std::unique_ptr<OrrinApp> app;
+    std::string tableFile;  // hiscores.dat in the application's player folder
 };
 
 TEST_F(GameOver, NameIsAskedOnceWhenTheFadeReaches175) {
@@ -155,14 +157,14 @@ TEST_F(GameOver, CancelRecordsNothing) {
 }
 
 TEST_F(GameOver, CorruptFileNeverStopsTheScreenAndIsRepaired) {
-    std::ofstream(HighScoreWidget::kFile, std::ios::binary) << std::string("\xff\xff\x01garbage", 10);
+    std::ofstream(tableFile, std::ios::binary) << std::string("\xff\xff\x01garbage", 10);
     HighScoreWidget* w = Lose(100);
     ASSERT_TRUE(w);
     EXPECT_EQ(w->table.entries[0].name, "Rosalind");
     app->ShowSelectionScreen(false);
     RunUpdates(*app, 1);
     HighScoreTable t;
-    EXPECT_EQ(t.Read(HighScoreWidget::kFile), HighScoreTable::ReadStatus::Ok);
+    EXPECT_EQ(t.Read(tableFile), HighScoreTable::ReadStatus::Ok);
 }
 
 TEST_F(GameOver, UnwritableTableIsReportedAndTheGameGoesOn) {
@@ -170,7 +172,7 @@ TEST_F(GameOver, UnwritableTableIsReportedAndTheGameGoesOn) {
     ASSERT_TRUE(w);
     w->RecordName("Lost");
     // A folder stands where the table should go.
-    fs::create_directories(std::string(HighScoreWidget::kFile) + "/kept");
+    fs::create_directories(tableFile + "/kept");
     ::testing::internal::CaptureStderr();
     app->ShowSelectionScreen(false);
     RunUpdates(*app, 1);
@@ -178,15 +180,15 @@ TEST_F(GameOver, UnwritableTableIsReportedAndTheGameGoesOn) {
     EXPECT_NE(err.find("Failed to create high score file!"), std::string::npos) << err;
     EXPECT_TRUE(app->SelectionScreen());
     EXPECT_FALSE(app->Closing());
-    EXPECT_TRUE(fs::is_directory(std::string(HighScoreWidget::kFile) + "/kept")) << "the folder is left alone";
-    EXPECT_FALSE(fs::exists(platform::TemporaryNameOf(HighScoreWidget::kFile))) << "nothing half-written";
-    fs::remove_all(HighScoreWidget::kFile);
+    EXPECT_TRUE(fs::is_directory(tableFile + "/kept")) << "the folder is left alone";
+    EXPECT_FALSE(fs::exists(platform::TemporaryNameOf(tableFile))) << "nothing half-written";
+    fs::remove_all(tableFile);
 }
 
 TEST_F(GameOver, HighScoreDialogShowsTheFileAndLeavesItAsItWas) {
     HighScoreTable t;
     t.Insert("Zelda of the Hills", 4321);
-    ASSERT_TRUE(t.Write(HighScoreWidget::kFile));
+    ASSERT_TRUE(t.Write(tableFile));
     app->ShowHighScoreDialog();
     auto* d = dynamic_cast<HighScoreDialog*>(app->FindDialog(DialogId::HighScores));
     ASSERT_TRUE(d);
