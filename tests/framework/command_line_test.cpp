@@ -5,6 +5,7 @@
 #include <fstream>
 #include <string>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include "framework/AppOptions.h"
 
@@ -17,8 +18,9 @@ bool Parse(std::vector<const char*> args, AppOptions& o, std::string& error) {
     return ParseCommandLine(int(args.size()), args.data(), o, error);
 }
 
-int RunExe(const std::string& args, std::string* output = nullptr, const std::string& folder = "") {
-    std::string command = std::string(ORRIN_EXE) + " " + args + " 2>&1";
+int RunExe(const std::string& args, std::string* output = nullptr, const std::string& folder = "",
+           const std::string& environment = "") {
+    std::string command = environment + " " + std::string(ORRIN_EXE) + " " + args + " 2>&1";
     if (!folder.empty()) command = "cd '" + folder + "' && " + command;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return -1;
@@ -30,13 +32,25 @@ int RunExe(const std::string& args, std::string* output = nullptr, const std::st
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+// A root for a run: links to the baked assets, in real folders where the game writes (saves in data/).
+void MakeLinkedRoot(const std::filesystem::path& root) {
+    namespace fs = std::filesystem;
+    fs::create_directories(root);
+    fs::create_directory_symlink(fs::path(ORRIN_RUNTIME_DIR) / "images", root / "images");
+    for (const char* folder : {"sounds", "music", "data"}) {
+        fs::create_directory(root / folder);
+        for (const auto& entry : fs::directory_iterator(fs::path(ORRIN_RUNTIME_DIR) / folder))
+            fs::create_symlink(entry.path(), root / folder / entry.path().filename());
+    }
+}
+
 } // namespace
 
 TEST(CommandLine, ParsesEveryOption) {
     AppOptions o;
     std::string error;
     ASSERT_TRUE(Parse({"--headless", "--seed", "42", "--ticks=500", "--root", "/tmp/x", "--demo-record", "a.demo",
-                       "--screenshot", "100:a.png", "--screenshot=5:b.png", "--fullscreen", "--scale", "3"},
+                       "--screenshot", "100:a.png", "--screenshot=5:b.png", "--fullscreen", "--scale", "3", "--stats"},
                       o, error))
         << error;
     EXPECT_TRUE(o.headless);
@@ -49,13 +63,15 @@ TEST(CommandLine, ParsesEveryOption) {
     EXPECT_EQ(o.screenshots[1].second, "b.png");
     EXPECT_EQ(o.windowed, false);
     EXPECT_EQ(o.scale, 3);
+    EXPECT_TRUE(o.stats);
 }
 
 TEST(CommandLine, RejectsBadOptions) {
     const std::vector<std::vector<const char*>> bad = {
         {"--bogus"},          {"--seed"},          {"--seed", "-1"},          {"--seed", "12abc"},
         {"--ticks", "lots"},  {"--scale", "0"},    {"--screenshot", "100"},   {"--screenshot", "x:a.png"},
-        {"--headless=1"},     {"--root", ""},      {"--demo-play", "a", "--demo-record", "a"}};
+        {"--headless=1"},     {"--root", ""},      {"--demo-play", "a", "--demo-record", "a"},
+        {"--stats=1"}};
     for (const auto& args : bad) {
         AppOptions o;
         std::string error;
@@ -80,14 +96,7 @@ TEST(CommandLine, RelativeFilesAreTakenFromWhereTheProgramWasStarted) {
     fs::path base = fs::temp_directory_path() / ("orrin-cli-" + std::to_string(::getpid()));
     fs::remove_all(base);
     fs::create_directories(base / "here");
-    fs::create_directories(base / "root");
-    // Pictures are only read; the other folders get caches and saves, so they hold file links.
-    fs::create_directory_symlink(fs::path(ORRIN_RUNTIME_DIR) / "images", base / "root" / "images");
-    for (const char* folder : {"sounds", "music", "data"}) {
-        fs::create_directory(base / "root" / folder);
-        for (const auto& entry : fs::directory_iterator(fs::path(ORRIN_RUNTIME_DIR) / folder))
-            fs::create_symlink(entry.path(), base / "root" / folder / entry.path().filename());
-    }
+    MakeLinkedRoot(base / "root");
     std::ofstream(base / "here" / "moves.demo") << "2 move 10 10\n";
     std::string out;
     int code = RunExe("--headless --ticks 5 --root '" + (base / "root").string() +
@@ -97,5 +106,35 @@ TEST(CommandLine, RelativeFilesAreTakenFromWhereTheProgramWasStarted) {
     EXPECT_TRUE(fs::exists(base / "here" / "again.demo"));
     EXPECT_TRUE(fs::exists(base / "here" / "shot.png"));
     EXPECT_FALSE(fs::exists(base / "root" / "shot.png"));
+    fs::remove_all(base);
+}
+
+// The loop's statistics are for developers: a player's run prints none of them.
+TEST(CommandLine, StatisticsAreWrittenOnlyWhenAsked) {
+    namespace fs = std::filesystem;
+    fs::path base = fs::temp_directory_path() / ("orrin-stats-" + std::to_string(::getpid()));
+    fs::remove_all(base);
+    MakeLinkedRoot(base / "root");
+    const struct {
+        const char* option;
+        const char* environment;
+        bool stats;
+    } cases[] = {
+        {"", "env -u ORRIN_STATS", false},
+        {"--stats", "env -u ORRIN_STATS", true},
+        {"", "ORRIN_STATS=1", true},
+        {"", "ORRIN_STATS=0", false},
+        {"", "ORRIN_STATS=", false},
+    };
+    for (const auto& c : cases) {
+        std::string out;
+        const std::string what = std::string(c.option) + " " + c.environment;
+        ASSERT_EQ(RunExe("--headless --ticks 5 --root '" + (base / "root").string() + "' " + c.option, &out, "",
+                         c.environment),
+                  0)
+            << what << "\n" << out;
+        for (const char* line : {"Update Count  = ", "Resource Loading Time: "})
+            EXPECT_EQ(out.find(line) != std::string::npos, c.stats) << what << ": " << line << "\n" << out;
+    }
     fs::remove_all(base);
 }
