@@ -1,6 +1,8 @@
 #include "framework/CrashReportWindow.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -10,6 +12,7 @@
 #include "fonts/SysFont.h"
 #include "framework/ButtonWidget.h"
 #include "framework/CrashReporter.h"
+#include "framework/Distribution.h"
 #include "framework/KalderApp.h"
 #include "framework/WidgetManager.h"
 #include "graphics/Graphics.h"
@@ -18,9 +21,17 @@ namespace Kalder {
 
 namespace {
 
-const char* const kApology =
-    "An unexpected error has occurred. The information below will help us find and fix the "
-    "problem: please copy it and e-mail it to support@orrinsdor.example. Thank you!";
+// The report's file as a player would look for it: absolute, with the home folder written "~" so
+// that the path (which the text cannot break) fits the width of the box.
+std::string ShownPath(const std::string& file) {
+    std::error_code ec;
+    std::string path = std::filesystem::absolute(file, ec).string();
+    if (ec) path = file;
+    std::string home = std::getenv("HOME") ? std::getenv("HOME") : "";
+    while (home.size() > 1 && home.back() == '/') home.pop_back();
+    if (home.size() > 1 && home[0] == '/' && path.rfind(home + "/", 0) == 0) path = "~" + path.substr(home.size());
+    return path;
+}
 
 const Color kFace(240, 240, 240);
 const Color kBox(255, 255, 255);
@@ -44,17 +55,18 @@ public:
 // The fixed message above the report.
 class MessageBox : public Widget {
 public:
-    MessageBox() : font_("Arial", 9, 0, true) { acceptsMouse = false; }
+    explicit MessageBox(const std::string& text) : font_("Arial", 9, 0, true), text_(text) { acceptsMouse = false; }
     void Draw(Graphics& g) override {
         g.SetColor(kBox);
         g.FillRect(0, 0, width, height);
         g.SetFont(&font_);
         g.SetColor(kInk);
-        DrawWrappedText(g, Rect(4, 3, width - 8, height - 6), kApology, -1, -1);
+        DrawWrappedText(g, Rect(4, 3, width - 8, height - 6), text_, -1, -1);
     }
 
 private:
     SysFont font_;
+    std::string text_;
 };
 
 // The report, read-only, in a monospaced face; long lines wrap and a vertical scroll bar (also
@@ -171,7 +183,8 @@ private:
 
 class ReportApp : public KalderApp {
 public:
-    explicit ReportApp(const std::string& report) : report_(report), box_(report) {
+    ReportApp(const std::string& report, const std::string& reportFile)
+        : report_(report), message_(CrashReportApology(reportFile)), box_(report) {
         SetScreenSize(400, 300);
         SetProduct("Orrin's Dor Deluxe", "Fatal Error!", "");
     }
@@ -185,8 +198,9 @@ public:
         KalderApp::Init();
         if (Closing()) return;
         backdrop_.Resize(0, 0, Width(), Height());
-        message_.Resize(8, 8, 384, 70);
-        box_.Resize(8, 78, 384, 182);
+        // Room for seven lines of apology: it names the report's file, whose path can be long.
+        message_.Resize(8, 8, 384, 100);
+        box_.Resize(8, 110, 384, 150);
         exit_ = std::make_unique<ButtonWidget>(1, this);
         exit_->label = "Exit";
         exit_->Resize(8, 268, 384, 24);
@@ -210,6 +224,11 @@ private:
 
 } // namespace
 
+std::string CrashReportApology(const std::string& reportFile) {
+    return "An unexpected error has occurred. The report below is saved in " + ShownPath(reportFile) +
+           " and copied to the clipboard. " + Distribution::ReportRequest("that file") + " Thank you!";
+}
+
 int ShowCrashReportWindow(const AppOptions& options) {
     std::string report;
     {
@@ -220,7 +239,7 @@ int ShowCrashReportWindow(const AppOptions& options) {
     }
     AppOptions windowOptions = options;
     windowOptions.windowed = true;
-    ReportApp app(report);
+    ReportApp app(report, options.crashReport);
     app.SetOptions(windowOptions);
     app.Init();
     app.Start();

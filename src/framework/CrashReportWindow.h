@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+
 #include "framework/AppOptions.h"
 
 namespace Kalder {
@@ -8,5 +10,9 @@ namespace Kalder {
 // until the player closes it. The report is also put on the clipboard (this process lives on,
 // so the clipboard stays served). Returns the crash exit code, 3.
 int ShowCrashReportWindow(const AppOptions& options);
+
+// The words above the report: where its file is (under the home folder written "~/...") and whom
+// to send it to.
+std::string CrashReportApology(const std::string& reportFile);
 
 } // namespace Kalder

@@ -5,6 +5,7 @@
 #include "board/Board.h"
 #include "board/Samples.h"
 #include "fonts/ImageFont.h"
+#include "framework/Distribution.h"
 #include "framework/HyperlinkWidget.h"
 #include "framework/WidgetManager.h"
 #include "game/BoardRenderer.h"
@@ -56,8 +57,7 @@ void HighScoreWidget::WriteTable() {
     // report through the platform, and show the message only while the program runs.
     platform::DebugOutput("Failed to create high score file! " + problem + "\n");
     if (app->Closing()) return;
-    app->ShowFatalError("Failed to create high score file!\n"
-                        "Please report this problem to support@orrinsdor.example so that we can fix it.");
+    app->ShowFatalError("Failed to create high score file!\n" + problem + "\n" + Distribution::ReportRequest(""));
 }
 
 std::string HighScoreWidget::PlaceText(int place) {

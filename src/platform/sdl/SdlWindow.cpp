@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 
 #include "platform/sdl/KeyMap.h"
 #include "platform/sdl/SdlBackend.h"
@@ -40,6 +41,20 @@ SDL_Cursor* MakeDraggingCursor() {
     return cursor;
 }
 
+// The window's class on X11 and its app id on Wayland are the desktop entry's name, so a dock
+// groups the window with its launcher. SDL 2.26 has no hint for either and reads both from the
+// environment when video starts; a value the player set is kept, and ours is not passed on to
+// the programs the game starts (a browser, say).
+bool InitVideoAsThisApplication() {
+    const char* const names[] = {"SDL_VIDEO_X11_WMCLASS", "SDL_VIDEO_WAYLAND_WMCLASS"};
+    bool ours[2] = {};
+    for (int i = 0; i < 2; ++i) ours[i] = !std::getenv(names[i]) && setenv(names[i], ORRIN_APP_ID, 0) == 0;
+    const bool started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    for (int i = 0; i < 2; ++i)
+        if (ours[i]) unsetenv(names[i]);
+    return started;
+}
+
 class SdlWindow : public Window {
 public:
     explicit SdlWindow(int scale) : requestedScale_(scale) {}
@@ -55,7 +70,7 @@ public:
         if (!videoStarted_) {
             SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
             SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
-            if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            if (!InitVideoAsThisApplication()) {
                 std::fprintf(stderr, "display: %s\n", SDL_GetError());
                 return false;
             }
