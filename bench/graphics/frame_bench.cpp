@@ -3,8 +3,10 @@
 // every frame with a solid component-alpha mask), and through SDL2 software surfaces with colour and
 // alpha modulation. BM_Floor gives the memory-bandwidth floor: a frame copy and an in-place blend pass.
 #include <benchmark/benchmark.h>
-#include <emmintrin.h>
 #include <pixman.h>
+#if defined(__SSE2__) && !ORRIN_PORTABLE
+#include <emmintrin.h>
+#endif
 
 #include <SDL.h>
 
@@ -82,22 +84,37 @@ struct Ours {
     }
 };
 
-void BM_FrameOurs(benchmark::State& state) {
+// At the level the program picks, or at one forced (skipped where the machine lacks it).
+void BM_FrameOurs(benchmark::State& state, int forced) {
     Ours ours;
-    // The SSE kernels must give the scalar rules' integers: compare one frame each way.
-    kernels::SetSimdEnabled(false);
+    const kernels::SimdLevel best = kernels::BestSimdLevel();
+    const kernels::SimdLevel level = forced < 0 ? best : kernels::SimdLevel(forced);
+    if (!kernels::SetSimdLevel(level)) {
+        state.SkipWithError("not on this machine");
+        return;
+    }
+    // Every level must give the plain level's integers: compare one frame each way.
+    kernels::SetSimdLevel(kernels::SimdLevel::Plain);
     ours.Draw();
-    const std::vector<uint8_t> scalar = ours.Screen();
-    kernels::SetSimdEnabled(true);
+    const std::vector<uint8_t> plain = ours.Screen();
+    kernels::SetSimdLevel(level);
     ours.Draw();
-    state.counters["simd_mismatch"] = ours.Screen() == scalar ? 0 : 1;
+    state.counters["simd_mismatch"] = ours.Screen() == plain ? 0 : 1;
+    state.SetLabel(kernels::SimdLevelName(level));
     for (auto _ : state) {
         ours.Draw();
         benchmark::ClobberMemory();
     }
+    kernels::SetSimdLevel(best);
     state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_FrameOurs)->Name("BM_Frame/ours")->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", Minimum);
+BENCHMARK_CAPTURE(BM_FrameOurs, chosen, -1)->Name("BM_Frame/ours")->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", Minimum);
+BENCHMARK_CAPTURE(BM_FrameOurs, plain, int(kernels::SimdLevel::Plain))
+    ->Name("BM_Frame/ours_plain")->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", Minimum);
+BENCHMARK_CAPTURE(BM_FrameOurs, sse41, int(kernels::SimdLevel::Sse41))
+    ->Name("BM_Frame/ours_sse41")->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", Minimum);
+BENCHMARK_CAPTURE(BM_FrameOurs, avx2, int(kernels::SimdLevel::Avx2))
+    ->Name("BM_Frame/ours_avx2")->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", Minimum);
 
 // ---- pixman -------------------------------------------------------------------------------------
 
@@ -259,11 +276,16 @@ BENCHMARK(BM_FloorCopy)->Name("BM_Floor/copy")->Unit(benchmark::kMicrosecond)->C
 void BM_FloorBlend(benchmark::State& state) {
     std::vector<uint32_t> a(size_t(kW) * kH, 0x12345678), b(a.size(), 0x9abcdef0);
     for (auto _ : state) {
+#if defined(__SSE2__) && !ORRIN_PORTABLE
         for (size_t i = 0; i < a.size(); i += 4) {
             const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a.data() + i));
             const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b.data() + i));
             _mm_storeu_si128(reinterpret_cast<__m128i*>(b.data() + i), _mm_avg_epu8(x, y));
         }
+#else
+        // The byte-wise rounded average without overflow: (x | y) - ((x ^ y) >> 1) per byte.
+        for (size_t i = 0; i < a.size(); ++i) b[i] = (a[i] | b[i]) - (((a[i] ^ b[i]) >> 1) & 0x7F7F7F7F);
+#endif
         benchmark::ClobberMemory();
     }
 }

@@ -182,45 +182,64 @@ void CrashReport::AddFrames(const platform::CrashInfo& info) {
 }
 
 void CrashReport::AddRegisters(const platform::CrashRegisters& r) {
-    if (!r.valid) {
-        Line("Registers: not available on this machine");
-        return;
-    }
+    using Machine = platform::CrashRegisters::Machine;
     auto reg = [this](const char* name, uint64_t value, const char* after) {
         Add(name);
         Add(":");
         Hex(value, 16);
         Add(after);
     };
-    reg("RAX", r.rax, " ");
-    reg("RBX", r.rbx, " ");
-    reg("RCX", r.rcx, " ");
-    reg("RDX", r.rdx, " ");
-    reg("RSI", r.rsi, " ");
-    reg("RDI", r.rdi, "\r\n");
-    reg("R8", r.r8, " ");
-    reg("R9", r.r9, " ");
-    reg("R10", r.r10, " ");
-    reg("R11", r.r11, "\r\n");
-    reg("R12", r.r12, " ");
-    reg("R13", r.r13, " ");
-    reg("R14", r.r14, " ");
-    reg("R15", r.r15, "\r\n");
-    reg("RIP", r.rip, " ");
-    reg("RSP", r.rsp, "  ");
-    reg("RBP", r.rbp, "\r\n");
-    Add("CS:");
-    Hex(r.cs, 4);
-    Add(" SS:");
-    Hex(r.ss, 4);
-    Add(" FS:");
-    Hex(r.fs, 4);
-    Add(" GS:");
-    Hex(r.gs, 4);
-    Line();
-    Add("Flags:");
-    Hex(r.flags, 8);
-    Line();
+    switch (r.machine) {
+    case Machine::None: Line("Registers: not available on this machine"); return;
+    case Machine::X86_64:
+        reg("RAX", r.rax, " ");
+        reg("RBX", r.rbx, " ");
+        reg("RCX", r.rcx, " ");
+        reg("RDX", r.rdx, " ");
+        reg("RSI", r.rsi, " ");
+        reg("RDI", r.rdi, "\r\n");
+        reg("R8", r.r8, " ");
+        reg("R9", r.r9, " ");
+        reg("R10", r.r10, " ");
+        reg("R11", r.r11, "\r\n");
+        reg("R12", r.r12, " ");
+        reg("R13", r.r13, " ");
+        reg("R14", r.r14, " ");
+        reg("R15", r.r15, "\r\n");
+        reg("RIP", r.pc, " ");
+        reg("RSP", r.sp, "  ");
+        reg("RBP", r.fp, "\r\n");
+        Add("CS:");
+        Hex(r.cs, 4);
+        Add(" SS:");
+        Hex(r.ss, 4);
+        Add(" FS:");
+        Hex(r.fs, 4);
+        Add(" GS:");
+        Hex(r.gs, 4);
+        Line();
+        Add("Flags:");
+        Hex(r.flags, 8);
+        Line();
+        return;
+    case Machine::Aarch64: {
+        // Four to a line: X0 to X28, then the frame pointer (X29), the link register (X30) and SP.
+        char name[4] = {'X', 0, 0, 0};
+        for (int i = 0; i < 29; ++i) {
+            name[1] = char(i < 10 ? '0' + i : '0' + i / 10);
+            name[2] = char(i < 10 ? 0 : '0' + i % 10);
+            reg(name, r.x[i], i % 4 == 3 ? "\r\n" : " ");
+        }
+        reg("FP", r.fp, " ");
+        reg("LR", r.lr, " ");
+        reg("SP", r.sp, "\r\n");
+        reg("PC", r.pc, " ");
+        Add("PState:");
+        Hex(r.pstate, 8);
+        Line();
+        return;
+    }
+    }
 }
 
 } // namespace Kalder

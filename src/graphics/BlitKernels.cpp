@@ -1,212 +1,95 @@
+// The row kernels' entry points: each goes through the table of the level in use, chosen from what
+// the processor reports the first time a kernel runs.
 #include "graphics/BlitKernels.h"
 
+#include <atomic>
 #include <cstring>
 
-#if defined(__SSE4_1__)
-#include <smmintrin.h>
-#define ORRIN_KERNELS_SSE 1
-#endif
+#include "graphics/BlitKernelLevels.h"
+#include "graphics/BlitKernelsPlain.h"
 
 namespace Kalder::kernels {
 
+const KernelTable kPlainKernels = {plain::BlendNative, plain::TintNative, plain::FillBlend, plain::KeyedCopy,
+                                   plain::CopyVisible};
+
 namespace {
-bool gSimd = true;
+
 bool gByteWise = true;
 
-inline uint32_t Lane(uint32_t p, int i) { return (p >> (8 * i)) & 0xFF; }
-
-// ---- Byte-wise scalar forms -------------------------------------------------------------------
-
-void BlendNativeScalar(uint32_t* d, const uint32_t* n, int count) {
-    for (int i = 0; i < count; ++i) {
-        const uint32_t sa = n[i] >> 24;
-        if (sa == 0) continue;
-        if (sa == 255) {
-            d[i] = n[i];
-            continue;
-        }
-        const uint32_t k = 256 - sa;
-        uint32_t out = 0;
-        for (int c = 0; c < 3; ++c) out |= ((Lane(d[i], c) * k + 127) >> 8) << (8 * c);
-        d[i] = out + n[i];
-    }
-}
-
-void TintNativeScalar(uint32_t* d, const uint32_t* n, int count, uint32_t tint, uint32_t ca) {
-    for (int i = 0; i < count; ++i) {
-        const uint32_t sa = n[i] >> 24;
-        if (sa == 0) continue;
-        const uint32_t k = (sa == 255 && ca == 255) ? 0 : 256 - sa * ca / 255;
-        uint32_t out = 0;
-        for (int c = 0; c < 3; ++c)
-            out |= (((Lane(n[i], c) * Lane(tint, c) + Lane(d[i], c) * k) >> 8) & 0xFF) << (8 * c);
-        d[i] = out;
-    }
-}
-
-void FillBlendScalar(uint32_t* d, int count, uint32_t p, uint32_t inv) {
-    for (int i = 0; i < count; ++i) {
-        uint32_t out = 0;
-        for (int c = 0; c < 3; ++c) out |= ((Lane(d[i], c) * inv + 127) >> 8) << (8 * c);
-        d[i] = p + out;
-    }
-}
-
-#if ORRIN_KERNELS_SSE
-// ---- SSE4.1 forms: four pixels at a time, channels widened to 16-bit lanes ----------------------
-
-inline __m128i Load(const uint32_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
-inline void Store(uint32_t* p, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
-
-// Per-pixel 32-bit factors spread over the four 16-bit lanes of each pixel: low two pixels, high two.
-inline void Spread(__m128i k32, __m128i& lo, __m128i& hi) {
-    const __m128i k16 = _mm_or_si128(k32, _mm_slli_epi32(k32, 16));
-    lo = _mm_shuffle_epi32(k16, _MM_SHUFFLE(1, 1, 0, 0));
-    hi = _mm_shuffle_epi32(k16, _MM_SHUFFLE(3, 3, 2, 2));
-}
-
-const __m128i kRgbMask = _mm_set1_epi32(0x00FFFFFF);
-const __m128i kFull = _mm_set1_epi32(255);
-
-void BlendNativeSse(uint32_t* d, const uint32_t* n, int count) {
-    const __m128i zero = _mm_setzero_si128(), k256 = _mm_set1_epi32(256), r127 = _mm_set1_epi16(127);
-    int i = 0;
-    for (; i + 4 <= count; i += 4) {
-        const __m128i N = Load(n + i);
-        // Whole groups of opaque or transparent pixels, the usual case in artwork, need no arithmetic.
-        const __m128i alpha = _mm_srli_epi32(N, 24);
-        const __m128i opaque = _mm_cmpeq_epi32(alpha, kFull), clear = _mm_cmpeq_epi32(alpha, zero);
-        const int opaqueBits = _mm_movemask_ps(_mm_castsi128_ps(opaque));
-        if (opaqueBits == 15) {
-            Store(d + i, N);
-            continue;
-        }
-        const int clearBits = _mm_movemask_ps(_mm_castsi128_ps(clear));
-        if (clearBits == 15) continue;
-        const __m128i D = Load(d + i);
-        __m128i klo, khi;
-        Spread(_mm_sub_epi32(k256, alpha), klo, khi);
-        __m128i lo = _mm_unpacklo_epi8(D, zero), hi = _mm_unpackhi_epi8(D, zero);
-        lo = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(lo, klo), r127), 8);
-        hi = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(hi, khi), r127), 8);
-        __m128i out = _mm_add_epi32(_mm_and_si128(_mm_packus_epi16(lo, hi), kRgbMask), N);
-        // Opaque pixels take the native value as it is, transparent ones keep the destination.
-        if (opaqueBits) out = _mm_blendv_epi8(out, N, opaque);
-        if (clearBits) out = _mm_blendv_epi8(out, D, clear);
-        Store(d + i, out);
-    }
-    BlendNativeScalar(d + i, n + i, count - i);
-}
-
-void TintNativeSse(uint32_t* d, const uint32_t* n, int count, uint32_t tint, uint32_t ca) {
-    const __m128i zero = _mm_setzero_si128(), k256 = _mm_set1_epi32(256), one = _mm_set1_epi32(1);
-    const __m128i caV = _mm_set1_epi32(int(ca));
-    const __m128i t = _mm_unpacklo_epi8(_mm_set1_epi32(int(tint)), zero);
-    int i = 0;
-    for (; i + 4 <= count; i += 4) {
-        const __m128i N = Load(n + i);
-        const __m128i alpha = _mm_srli_epi32(N, 24);
-        const __m128i clear = _mm_cmpeq_epi32(alpha, zero);
-        const int clearBits = _mm_movemask_ps(_mm_castsi128_ps(clear));
-        if (clearBits == 15) continue;
-        const __m128i D = Load(d + i);
-        // a' = sa * ca / 255, exactly, as (x + 1 + (x >> 8)) >> 8 for x <= 65025.
-        const __m128i x = _mm_mullo_epi16(alpha, caV); // both below 256: the product fits the low half
-        const __m128i a = _mm_srli_epi32(_mm_add_epi32(_mm_add_epi32(x, one), _mm_srli_epi32(x, 8)), 8);
-        // Opaque pixels at full colour alpha drop the destination term altogether.
-        __m128i k = _mm_sub_epi32(k256, a);
-        if (ca == 255) k = _mm_andnot_si128(_mm_cmpeq_epi32(alpha, kFull), k);
-        __m128i klo, khi;
-        Spread(k, klo, khi);
-        __m128i lo = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(N, zero), t),
-                                   _mm_mullo_epi16(_mm_unpacklo_epi8(D, zero), klo));
-        __m128i hi = _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(N, zero), t),
-                                   _mm_mullo_epi16(_mm_unpackhi_epi8(D, zero), khi));
-        lo = _mm_srli_epi16(lo, 8);
-        hi = _mm_srli_epi16(hi, 8);
-        const __m128i tinted = _mm_and_si128(_mm_packus_epi16(lo, hi), kRgbMask);
-        Store(d + i, clearBits ? _mm_blendv_epi8(tinted, D, clear) : tinted);
-    }
-    TintNativeScalar(d + i, n + i, count - i, tint, ca);
-}
-
-void FillBlendSse(uint32_t* d, int count, uint32_t p, uint32_t inv) {
-    const __m128i zero = _mm_setzero_si128(), r127 = _mm_set1_epi16(127);
-    const __m128i k = _mm_set1_epi16(short(inv)), P = _mm_set1_epi32(int(p));
-    int i = 0;
-    for (; i + 4 <= count; i += 4) {
-        const __m128i D = Load(d + i);
-        const __m128i lo = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(D, zero), k), r127), 8);
-        const __m128i hi = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(D, zero), k), r127), 8);
-        Store(d + i, _mm_add_epi32(P, _mm_and_si128(_mm_packus_epi16(lo, hi), kRgbMask)));
-    }
-    FillBlendScalar(d + i, count - i, p, inv);
-}
-
-void KeyedCopySse(uint32_t* d, const uint32_t* s, int count, uint32_t key) {
-    const __m128i K = _mm_set1_epi32(int(key));
-    int i = 0;
-    for (; i + 4 <= count; i += 4) {
-        const __m128i S = Load(s + i);
-        Store(d + i, _mm_blendv_epi8(S, Load(d + i), _mm_cmpeq_epi32(S, K)));
-    }
-    for (; i < count; ++i)
-        if (s[i] != key) d[i] = s[i];
-}
-
-void CopyVisibleSse(uint32_t* d, const uint32_t* n, int count) {
-    const __m128i zero = _mm_setzero_si128();
-    int i = 0;
-    for (; i + 4 <= count; i += 4) {
-        const __m128i N = Load(n + i);
-        const __m128i hidden = _mm_cmpeq_epi32(_mm_srli_epi32(N, 24), zero);
-        Store(d + i, _mm_blendv_epi8(N, Load(d + i), hidden));
-    }
-    for (; i < count; ++i)
-        if (n[i] >> 24) d[i] = n[i];
-}
+SimdLevel DetectBestLevel() {
+#if ORRIN_KERNELS_X86
+    __builtin_cpu_init();
+    // The AVX2 level ends its rows with SSE4.1: every processor with AVX2 has it, asked all the same.
+    const bool sse41 = __builtin_cpu_supports("sse4.1");
+    if (sse41 && __builtin_cpu_supports("avx2")) return SimdLevel::Avx2;
+    if (sse41) return SimdLevel::Sse41;
 #endif
+    return SimdLevel::Plain;
+}
+
+const KernelTable& TableFor(SimdLevel level) {
+    switch (level) {
+#if ORRIN_KERNELS_X86
+    case SimdLevel::Avx2: return kAvx2Kernels;
+    case SimdLevel::Sse41: return kSse41Kernels;
+#endif
+    default: return kPlainKernels;
+    }
+}
+
+// Set by the first kernel call (threads racing to it all store the same table) or by SetSimdLevel.
+std::atomic<const KernelTable*> gTable{nullptr};
+
+const KernelTable& Table() {
+    const KernelTable* table = gTable.load(std::memory_order_acquire);
+    if (!table) {
+        table = &TableFor(BestSimdLevel());
+        gTable.store(table, std::memory_order_release);
+    }
+    return *table;
+}
+
 } // namespace
+
+SimdLevel BestSimdLevel() {
+    static const SimdLevel best = DetectBestLevel();
+    return best;
+}
+
+SimdLevel CurrentSimdLevel() {
+    const KernelTable* table = &Table();
+    for (SimdLevel level : kSimdLevels)
+        if (&TableFor(level) == table) return level;
+    return SimdLevel::Plain;
+}
+
+bool SetSimdLevel(SimdLevel level) {
+    if (level > BestSimdLevel()) return false;
+    gTable.store(&TableFor(level), std::memory_order_release);
+    return true;
+}
+
+const char* SimdLevelName(SimdLevel level) {
+    switch (level) {
+    case SimdLevel::Plain: return "plain";
+    case SimdLevel::Sse41: return "SSE4.1";
+    case SimdLevel::Avx2: return "AVX2";
+    }
+    return "?";
+}
+
+void BlendNative(uint32_t* d, const uint32_t* n, int count) { Table().blendNative(d, n, count); }
+void TintNative(uint32_t* d, const uint32_t* n, int count, uint32_t tint, uint32_t ca) {
+    Table().tintNative(d, n, count, tint, ca);
+}
+void FillBlend(uint32_t* d, int count, uint32_t p, uint32_t inv) { Table().fillBlend(d, count, p, inv); }
+void KeyedCopy(uint32_t* d, const uint32_t* s, int count, uint32_t key) { Table().keyedCopy(d, s, count, key); }
+void CopyVisible(uint32_t* d, const uint32_t* n, int count) { Table().copyVisible(d, n, count); }
 
 void CopyBytes(void* d, const void* s, size_t bytes) { std::memmove(d, s, bytes); }
 
 void SetByteWisePathsEnabled(bool enabled) { gByteWise = enabled; }
 bool ByteWisePathsEnabled() { return gByteWise; }
-
-bool SetSimdEnabled(bool enabled) {
-    gSimd = enabled;
-#if ORRIN_KERNELS_SSE
-    return true;
-#else
-    return false;
-#endif
-}
-
-#if ORRIN_KERNELS_SSE
-#define ORRIN_DISPATCH(simd, scalar) \
-    if (gSimd) {                     \
-        simd;                        \
-        return;                      \
-    }                                \
-    scalar
-#else
-#define ORRIN_DISPATCH(simd, scalar) scalar
-#endif
-
-void BlendNative(uint32_t* d, const uint32_t* n, int count) {
-    ORRIN_DISPATCH(BlendNativeSse(d, n, count), BlendNativeScalar(d, n, count));
-}
-void TintNative(uint32_t* d, const uint32_t* n, int count, uint32_t tint, uint32_t ca) {
-    ORRIN_DISPATCH(TintNativeSse(d, n, count, tint, ca), TintNativeScalar(d, n, count, tint, ca));
-}
-void FillBlend(uint32_t* d, int count, uint32_t p, uint32_t inv) {
-    ORRIN_DISPATCH(FillBlendSse(d, count, p, inv), FillBlendScalar(d, count, p, inv));
-}
-void KeyedCopy(uint32_t* d, const uint32_t* s, int count, uint32_t key) {
-    ORRIN_DISPATCH(KeyedCopySse(d, s, count, key), for (int i = 0; i < count; ++i) if (s[i] != key) d[i] = s[i]);
-}
-void CopyVisible(uint32_t* d, const uint32_t* n, int count) {
-    ORRIN_DISPATCH(CopyVisibleSse(d, n, count), for (int i = 0; i < count; ++i) if (n[i] >> 24) d[i] = n[i]);
-}
 
 } // namespace Kalder::kernels

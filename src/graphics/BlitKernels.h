@@ -4,8 +4,12 @@
 
 // Row kernels of the display blitters for 32-bit formats whose three channels are whole bytes below an
 // unused top byte (the usual XRGB layouts). For those masks the blitters' per-channel integer rules
-// reduce to byte-wise ones, which these compute, with SSE4.1 where the compiler has it; the results
-// are the same integers as the general mask-and-shift rules (the tests hold them to that).
+// reduce to byte-wise ones, which these compute; the results are the same integers as the general
+// mask-and-shift rules (the tests hold them to that).
+//
+// The program is built for the processor family's baseline. The kernels come in instruction-set
+// levels, each giving exactly the plain level's integers; the highest level the processor can run is
+// picked once, on first use.
 namespace Kalder::kernels {
 
 // Premultiplied native values n (alpha sa on top) over d: transparent ones leave d, opaque ones are
@@ -25,8 +29,19 @@ void KeyedCopy(uint32_t* d, const uint32_t* s, int count, uint32_t key);
 // Copies the native values whose alpha byte is not zero.
 void CopyVisible(uint32_t* d, const uint32_t* n, int count);
 
-// Switches the SSE paths off (tests compare both ways); returns whether SIMD is compiled in.
-bool SetSimdEnabled(bool enabled);
+// The instruction-set levels, lowest first. Each level's processor can run every level below it.
+enum class SimdLevel { Plain, Sse41, Avx2 };
+constexpr SimdLevel kSimdLevels[] = {SimdLevel::Plain, SimdLevel::Sse41, SimdLevel::Avx2};
+
+// The highest level this build and this processor can run.
+SimdLevel BestSimdLevel();
+// The level the kernels run at now.
+SimdLevel CurrentSimdLevel();
+// Runs the kernels at `level` from now on (tests and benchmarks compare the levels). Returns false,
+// changing nothing, when this build or processor cannot run that level.
+bool SetSimdLevel(SimdLevel level);
+const char* SimdLevelName(SimdLevel level);
+
 // Switches the blitters' use of these kernels off altogether, so tests can hold them to the general
 // mask-and-shift rules on whole draws.
 void SetByteWisePathsEnabled(bool enabled);

@@ -137,7 +137,7 @@ uint32_t ExceptionCode(int sig, int code, const CrashInfo& info) {
     switch (sig) {
     case SIGSEGV: {
         // A fault right beside the stack pointer is a push or call into the stack's guard page.
-        uintptr_t sp = info.regs.valid ? info.regs.rsp : 0;
+        uintptr_t sp = uintptr_t(info.regs.sp);
         uintptr_t d = info.dataAddress;
         uintptr_t distance = d > sp ? d - sp : sp - d;
         if (sp && distance < 64 * 1024) return kStackOverflow;
@@ -162,9 +162,9 @@ uint32_t ExceptionCode(int sig, int code, const CrashInfo& info) {
 }
 
 void ReadRegisters(CrashRegisters& r, const void* context) {
-#if defined(__x86_64__)
     if (!context) return;
     const auto* uc = static_cast<const ucontext_t*>(context);
+#if defined(__x86_64__)
     const greg_t* g = uc->uc_mcontext.gregs;
     r.rax = uint64_t(g[REG_RAX]);
     r.rbx = uint64_t(g[REG_RBX]);
@@ -180,9 +180,9 @@ void ReadRegisters(CrashRegisters& r, const void* context) {
     r.r13 = uint64_t(g[REG_R13]);
     r.r14 = uint64_t(g[REG_R14]);
     r.r15 = uint64_t(g[REG_R15]);
-    r.rip = uint64_t(g[REG_RIP]);
-    r.rsp = uint64_t(g[REG_RSP]);
-    r.rbp = uint64_t(g[REG_RBP]);
+    r.pc = uint64_t(g[REG_RIP]);
+    r.sp = uint64_t(g[REG_RSP]);
+    r.fp = uint64_t(g[REG_RBP]);
     r.flags = uint64_t(g[REG_EFL]);
     // cs, gs, fs and (on kernels that save it) ss, 16 bits each from the low end.
     uint64_t segments = uint64_t(g[REG_CSGSFS]);
@@ -190,10 +190,19 @@ void ReadRegisters(CrashRegisters& r, const void* context) {
     r.gs = uint16_t(segments >> 16);
     r.fs = uint16_t(segments >> 32);
     r.ss = uint16_t(segments >> 48);
-    r.valid = true;
+    r.machine = CrashRegisters::Machine::X86_64;
+#elif defined(__aarch64__)
+    const auto& m = uc->uc_mcontext;
+    for (int i = 0; i < 29; ++i) r.x[i] = uint64_t(m.regs[i]);
+    r.fp = uint64_t(m.regs[29]);
+    r.lr = uint64_t(m.regs[30]);
+    r.sp = uint64_t(m.sp);
+    r.pc = uint64_t(m.pc);
+    r.pstate = uint64_t(m.pstate);
+    r.machine = CrashRegisters::Machine::Aarch64;
 #else
     (void)r;
-    (void)context;
+    (void)uc;
 #endif
 }
 
@@ -249,7 +258,7 @@ _Unwind_Reason_Code UnwindStep(_Unwind_Context* context, void* arg) {
 
 // Without unwind information: follow the saved frame pointers from the fault.
 void WalkFramePointers(CrashInfo& info) {
-    uintptr_t pc = info.regs.rip, frame = info.regs.rbp;
+    uintptr_t pc = uintptr_t(info.regs.pc), frame = uintptr_t(info.regs.fp);
     while (pc && info.frameCount < kCrashMaxFrames) {
         CrashFrame& f = info.frames[info.frameCount++];
         f.pc = pc;
@@ -266,8 +275,8 @@ void WalkFramePointers(CrashInfo& info) {
 
 void CollectFrames(CrashInfo& info) {
     info.frameCount = 0;
-    if (info.regs.valid) {
-        UnwindState st{&info, uintptr_t(info.regs.rip)};
+    if (info.regs.machine != CrashRegisters::Machine::None) {
+        UnwindState st{&info, uintptr_t(info.regs.pc)};
         _Unwind_Reason_Code result = _Unwind_Backtrace(UnwindStep, &st);
         if (st.started) {
             info.unwound = true;
@@ -292,7 +301,7 @@ void Handler(int sig, siginfo_t* si, void* context) {
     info.signalCode = si ? si->si_code : 0;
     info.dataAddress = si ? reinterpret_cast<uintptr_t>(si->si_addr) : 0;
     ReadRegisters(info.regs, context);
-    info.address = info.regs.valid ? uintptr_t(info.regs.rip) : info.dataAddress;
+    info.address = info.regs.machine != CrashRegisters::Machine::None ? uintptr_t(info.regs.pc) : info.dataAddress;
     info.code = ExceptionCode(sig, info.signalCode, info);
     info.threadId = uint32_t(syscall(SYS_gettid));
     CollectFrames(info);

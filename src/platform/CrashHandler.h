@@ -28,13 +28,21 @@ struct CrashFrame {
     CodeLocation where;
 };
 
-// The registers of the faulting thread (x86-64; `valid` is false on other machines).
+// The registers of the faulting thread, in the set of the machine the program runs on; `machine` is
+// None where the handler cannot read them. pc, sp and fp, where the fault happened and where the
+// frame walk starts, belong to every set.
 struct CrashRegisters {
-    bool valid = false;
+    enum class Machine : uint8_t { None, X86_64, Aarch64 };
+    Machine machine = Machine::None;
+    uint64_t pc = 0, sp = 0, fp = 0; // x86-64: rip, rsp, rbp; AArch64: pc, sp, x29
+    // x86-64
     uint64_t rax = 0, rbx = 0, rcx = 0, rdx = 0, rsi = 0, rdi = 0;
     uint64_t r8 = 0, r9 = 0, r10 = 0, r11 = 0, r12 = 0, r13 = 0, r14 = 0, r15 = 0;
-    uint64_t rip = 0, rsp = 0, rbp = 0, flags = 0;
+    uint64_t flags = 0;
     uint16_t cs = 0, ss = 0, fs = 0, gs = 0;
+    // AArch64: x0 to x28, the link register x30 and the processor state
+    uint64_t x[29] = {};
+    uint64_t lr = 0, pstate = 0;
 };
 
 struct CrashInfo {

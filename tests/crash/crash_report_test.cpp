@@ -18,10 +18,10 @@ platform::CrashInfo DivideFault() {
     std::strcpy(info.where.module, "orrinsdor");
     info.where.section = 2;
     info.where.offset = 0x1a2b3;
-    info.regs.valid = true;
+    info.regs.machine = platform::CrashRegisters::Machine::X86_64;
     info.regs.rax = 1;
-    info.regs.rip = 0x55d0c0ffee12;
-    info.regs.rsp = 0x7ffc00001000;
+    info.regs.pc = 0x55d0c0ffee12;
+    info.regs.sp = 0x7ffc00001000;
     info.regs.cs = 0x33;
     info.regs.ss = 0x2b;
     info.regs.flags = 0x10246;
@@ -118,8 +118,31 @@ TEST(CrashReportText, RegistersSystemAndRunInformation) {
     std::string bare = Build(DivideFault());
     EXPECT_EQ(bare.substr(bare.size() - 22), "Distribution: Debian\r\n");
     platform::CrashInfo noRegs = DivideFault();
-    noRegs.regs.valid = false;
+    noRegs.regs.machine = platform::CrashRegisters::Machine::None;
     EXPECT_NE(Build(noRegs).find("Registers: not available on this machine\r\n"), std::string::npos);
+}
+
+TEST(CrashReportText, Arm64RegistersFourToALine) {
+    platform::CrashInfo info = DivideFault();
+    info.regs = {};
+    info.regs.machine = platform::CrashRegisters::Machine::Aarch64;
+    for (int i = 0; i < 29; ++i) info.regs.x[i] = uint64_t(i);
+    info.regs.fp = 0xffffc0de0010;
+    info.regs.lr = 0xaaaabbbb0124;
+    info.regs.sp = 0xffffc0de0000;
+    info.regs.pc = 0xaaaabbbb0100;
+    info.regs.pstate = 0x60001000;
+    const std::string text = Build(info);
+    EXPECT_NE(text.find("\r\n\r\nX0:0000000000000000 X1:0000000000000001 X2:0000000000000002 X3:0000000000000003\r\n"
+                        "X4:0000000000000004 "),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("\r\nX24:0000000000000018 X25:0000000000000019 X26:000000000000001A X27:000000000000001B\r\n"
+                        "X28:000000000000001C FP:0000FFFFC0DE0010 LR:0000AAAABBBB0124 SP:0000FFFFC0DE0000\r\n"
+                        "PC:0000AAAABBBB0100 PState:60001000\r\n\r\nKernel: "),
+              std::string::npos)
+        << text;
+    EXPECT_EQ(text.find("RAX:"), std::string::npos);
 }
 
 TEST(CrashReportText, SavedFileEndsWithOneMoreLineBreak) {

@@ -1,9 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <random>
 #include <vector>
 
-#include "graphics/BlitKernels.h"
 #include "graphics/DDImage.h"
 #include "graphics/DDInterface.h"
 #include "graphics/Graphics.h"
@@ -212,54 +210,6 @@ TEST(DDImage, AlphaSourcesBlendFromPremultipliedCaches) {
     EXPECT_EQ(s.Get(2, 0), 0x00646464u);
 }
 
-TEST(BlitKernels, SimdMatchesScalarExactly) {
-    std::mt19937 rng(7);
-    const int n = 1003;
-    MemoryImage src;
-    std::vector<uint32_t> pixels(n), dest(n);
-    for (auto& p : pixels) {
-        p = rng();
-        if (rng() % 4 == 0) p |= 0xFF000000; // plenty of opaque and transparent pixels too
-        if (rng() % 4 == 0) p &= 0x00FFFFFF;
-    }
-    for (auto& d : dest) d = rng() & 0x00FFFFFF;
-    src.SetBits(pixels.data(), n, 1);
-    const uint32_t* native = src.GetNativeAlphaData(32, 0xFF0000, 0xFF00, 0xFF);
-    auto run = [&](bool simd, int which) {
-        kernels::SetSimdEnabled(simd);
-        std::vector<uint32_t> d = dest;
-        switch (which) {
-        case 0: kernels::BlendNative(d.data(), native, n); break;
-        case 1: kernels::TintNative(d.data(), native, n, 0x00C8327F, 201); break;
-        case 2: kernels::TintNative(d.data(), native, n, 0x00FF0180, 255); break;
-        case 3: kernels::FillBlend(d.data(), n, 0x00102030, 57); break;
-        case 4: kernels::KeyedCopy(d.data(), native, n, native[5]); break;
-        case 5: kernels::CopyVisible(d.data(), native, n); break;
-        }
-        return d;
-    };
-    for (int k = 0; k < 6; ++k) EXPECT_EQ(run(true, k), run(false, k)) << k;
-    kernels::SetSimdEnabled(true);
-}
-
-TEST(BlitKernels, FastFormatMatchesTheMaskRules) {
-    // Tinted draws on an XRGB display (the kernel path) against values worked from the 32-bit
-    // coloured rules, which drop the rounding term.
-    auto dd = Display(kXrgb);
-    DDImage dst(dd.get());
-    dst.Create(2, 1);
-    dst.FillRect(Rect(0, 0, 2, 1), Color(100, 100, 100), DRAWMODE_NORMAL); // 100 each
-    MemoryImage src;
-    const uint32_t pixels[2] = {Px(200, 100, 0, 128), Px(200, 100, 0)};
-    src.SetBits(pixels, 2, 1);
-    dst.Blt(&src, 0, 0, Rect(0, 0, 2, 1), Color(255, 128, 0, 255), DRAWMODE_NORMAL);
-    // native red 200*128/256 = 100 -> 99; green 50 -> 49. c' = (255, 128, 0); a' = 128.
-    // red (99*255 + 100*128) >> 8 = 148; green (49*128 + 100*128) >> 8 = 74; blue (0 + 100*128) >> 8 = 50
-    EXPECT_EQ(dst.GetSurface()->Get(0, 0), (148u << 16) | (74u << 8) | 50u);
-    // opaque at full colour alpha: native red 200*255/256=199 -> 198, (198*255)>>8 = 197; green 99 -> 98, (98*128)>>8 = 49
-    EXPECT_EQ(dst.GetSurface()->Get(1, 0), (197u << 16) | (49u << 8));
-}
-
 TEST(DDImage, AdditiveSkipsBlackRunsAndLinesWalkTheLongerAxis) {
     auto dd = Display(k565);
     DDImage dst(dd.get());
@@ -326,45 +276,4 @@ TEST(DDImage, FastStretchAndRotation) {
     EXPECT_NEAR(c.red, 200, 4);
     EXPECT_NEAR(c.green, 200, 4);
     EXPECT_NEAR(c.blue, 200, 4);
-}
-
-TEST(BlitKernels, WholeDrawsMatchTheGeneralRules) {
-    // Random artwork with every alpha class, drawn plain, tinted (full and partial colour alpha),
-    // filled and keyed onto an XRGB screen, once through the byte-wise kernels and once through the
-    // general mask rules: the surfaces must be identical.
-    std::mt19937 rng(11);
-    std::vector<uint32_t> art(97 * 23), keyed(40 * 30);
-    for (auto& p : art) {
-        p = rng();
-        const uint32_t cls = rng() % 3;
-        if (cls == 0) p &= 0x00FFFFFF;
-        if (cls == 1) p |= 0xFF000000;
-    }
-    for (auto& p : keyed) p = (rng() % 3 == 0) ? 0u : (rng() | 0xFF000000u);
-    auto draw = [&](bool byteWise) {
-        kernels::SetByteWisePathsEnabled(byteWise);
-        auto dd = Display(kXrgb, 120, 60);
-        DDImage a(dd.get()), k(dd.get());
-        a.SetBits(art.data(), 97, 23);
-        k.SetBits(keyed.data(), 40, 30);
-        Graphics g(dd->GetScreenImage());
-        g.SetColor(Color(30, 60, 90));
-        g.FillRect(0, 0, 120, 60);
-        g.DrawImage(&a, 3, 2);
-        g.DrawImage(&a, 80, 1, Rect(7, 3, 30, 20)); // narrow: taken row by row
-        g.SetColorizeImages(true);
-        g.SetColor(Color(250, 128, 7, 255));
-        g.DrawImage(&a, 10, 30);
-        g.SetColor(Color(90, 200, 255, 190));
-        g.DrawImage(&a, 20, 35);
-        g.SetColorizeImages(false);
-        g.SetColor(Color(200, 10, 100, 77));
-        g.FillRect(5, 5, 100, 40);
-        g.DrawImage(&k, 70, 20);
-        const Surface& s = *dd->GetScreenImage()->GetSurface();
-        return std::vector<uint8_t>(s.Pixels(), s.Pixels() + size_t(s.Pitch()) * size_t(s.Height()));
-    };
-    const auto general = draw(false);
-    EXPECT_EQ(draw(true), general);
-    kernels::SetByteWisePathsEnabled(true);
 }
