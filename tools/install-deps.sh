@@ -10,6 +10,7 @@ PACKAGES=(
   librsvg2-dev libcairo2-dev libpixman-1-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth sox
+  lintian desktop-file-utils appstream reuse
 )
 missing=()
 for p in "${PACKAGES[@]}"; do
