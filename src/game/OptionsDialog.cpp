@@ -4,6 +4,8 @@
 #include "fonts/ImageFont.h"
 #include "framework/Checkbox.h"
 #include "framework/DialogButton.h"
+#include "framework/Distribution.h"
+#include "framework/FileUrl.h"
 #include "framework/Slider.h"
 #include "framework/WidgetManager.h"
 #include "game/CreditsDialog.h"
@@ -33,7 +35,7 @@ OptionsDialog::OptionsDialog(OrrinApp* application, const GameAssets& assets)
     SetLinesFont(assets.Font(FontId::Small));
     helpButton = MakeDialogButton(assets, FontId::GaramondSmall, kHelpId, "Help", this);
     highScoresButton = MakeDialogButton(assets, FontId::GaramondSmall, kHighScoresId, "High Scores", this);
-    visitButton = MakeDialogButton(assets, FontId::GaramondSmall, kWebSiteId, kWebSiteLabel, this);
+    visitButton = MakeDialogButton(assets, FontId::GaramondSmall, kVisitId, VisitLabel(), this);
     creditsButton = MakeDialogButton(assets, FontId::GaramondSmall, kCreditsId, "Credits", this);
 
     musicSlider = std::make_unique<Slider>(assets.GetImage(Img::Slider), assets.GetImage(Img::SliderAnkh), 0, this);
@@ -101,6 +103,13 @@ void OptionsDialog::Draw(Graphics& g) {
     g.DrawString("Show Hints", 48 + hintsBox->x - x, 26 + hintsBox->y - y);
 }
 
+std::string OptionsDialog::VisitLabel() { return Distribution::SiteUrl().empty() ? "Game Manual" : "Visit Web Site"; }
+
+std::string OptionsDialog::VisitUrl() const {
+    const std::string site = Distribution::SiteUrl();
+    return site.empty() ? FileUrl(app->Folders().DataFile(kManualFile)) : site;
+}
+
 void OptionsDialog::ButtonPress(int id) {
     Dialog::ButtonPress(id);
     app->PlaySound(Sample::Click);
@@ -111,7 +120,7 @@ void OptionsDialog::ButtonDepress(int id) {
     switch (id) {
     case kHelpId: app->ShowModeHelp(app->session.gameType); break;
     case kHighScoresId: app->ShowHighScoreDialog(); break;
-    case kWebSiteId: app->OpenWebPage(kWebSiteUrl, false); break;
+    case kVisitId: app->OpenWebPage(VisitUrl(), false); break;
     case kCreditsId: ShowCreditsDialog(app); break;
     default: break;
     }

@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <string>
 
 #include "framework/CheckboxListener.h"
 #include "framework/Dialog.h"
@@ -24,12 +25,12 @@ struct CheckPictures {
 
 // "OPTIONS", over a paused board: music and effect volumes (applied while the sliders move), the
 // Fullscreen and Show Hints boxes (applied by the application on DONE or Help), and buttons for the
-// game-type help, the high scores, the credits and the game's web site.
+// game-type help, the high scores, the credits and the game manual. The game has no web site: the
+// wide button opens the manual from the data folder, unless the build names a site to visit.
 class OptionsDialog : public Dialog, public SliderListener, public CheckboxListener {
 public:
-    enum : int { kHelpId = 0, kHighScoresId = 2, kWebSiteId = 3, kCreditsId = 4 };
-    static constexpr const char* kWebSiteLabel = "Visit orrinsdor.example";
-    static constexpr const char* kWebSiteUrl = "https://orrinsdor.example/";
+    enum : int { kHelpId = 0, kHighScoresId = 2, kVisitId = 3, kCreditsId = 4 };
+    static constexpr const char* kManualFile = "manual.html";
 
     OptionsDialog(OrrinApp* app, const GameAssets& assets);
     ~OptionsDialog() override;
@@ -49,6 +50,10 @@ public:
 
     bool FullscreenChecked() const;
     bool HintsChecked() const;
+    // What the wide button says and opens: "Game Manual" and the manual's file:// address, or
+    // "Visit Web Site" and the distributor's site.
+    static std::string VisitLabel();
+    std::string VisitUrl() const;
 
     OrrinApp* app;
     const GameAssets& assets;

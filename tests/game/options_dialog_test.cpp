@@ -90,7 +90,7 @@ TEST_F(Options, WindowedModeRefusedKeepsFullscreenChecked) {
     EXPECT_EQ(message->header, "No Windowed Mode");
 }
 
-TEST_F(Options, HighScoresCreditsAndWebSiteButtons) {
+TEST_F(Options, HighScoresCreditsAndManualButtons) {
     dialog->ButtonDepress(OptionsDialog::kHighScoresId);
     EXPECT_TRUE(app->FindDialog(DialogId::HighScores));
     dialog->ButtonDepress(OptionsDialog::kCreditsId);
@@ -104,8 +104,12 @@ TEST_F(Options, HighScoresCreditsAndWebSiteButtons) {
     for (char c : CreditsText()) lines += c == '\n';
     EXPECT_EQ(lines, 5);
     EXPECT_LE(credits->GetPreferredHeight(400), 350);
+    // With no site of its own, the wide button offers the manual from the data folder.
+    EXPECT_EQ(OptionsDialog::VisitLabel(), "Game Manual");
+    EXPECT_EQ(dialog->VisitUrl().rfind("file:///", 0), 0u) << dialog->VisitUrl();
+    EXPECT_TRUE(dialog->VisitUrl().ends_with("/manual.html")) << dialog->VisitUrl();
     // Headless, the page cannot open; nothing else happens.
-    dialog->ButtonDepress(OptionsDialog::kWebSiteId);
+    dialog->ButtonDepress(OptionsDialog::kVisitId);
     EXPECT_TRUE(app->FindDialog(DialogId::Options));
 }
 
