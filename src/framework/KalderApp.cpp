@@ -304,7 +304,9 @@ void KalderApp::FixedUpdate() {
 bool KalderApp::DrawFrame() {
     uint32_t t0 = clock_->Now();
     bool drawn = widgetManager_->DrawScreen();
-    if (!drawn && t0 - lastPresentTime_ < 1000) return false;
+    // A window that lost its picture gets the frame again at once, not with the next change.
+    const bool windowWantsFrame = mainWindow_ && mainWindow_->NeedsWholeFrame();
+    if (!drawn && !windowWantsFrame && t0 - lastPresentTime_ < 1000) return false;
     if (int32_t(t0 - nextPresentAllowed_) < 0) return false;
     ++stats_.drawCount;
     uint32_t t1 = clock_->Now();
@@ -324,7 +326,8 @@ bool KalderApp::DrawFrame() {
 
 void KalderApp::PresentScreen() {
     if (closing_ || !displayDevice_) return;
-    if (displayDevice_->Redraw()) return;
+    // Only what was drawn reaches the window; an unchanged screen costs nothing there.
+    if (displayDevice_->Redraw(widgetManager_->TakeDrawnArea())) return;
     if (!input_.Active() || !mainWindow_ || mainWindow_->IsMinimized()) return;
     widgetManager_->screenImage = nullptr;
     int result = displayDevice_->Init(mainWindow_.get(), windowed_);

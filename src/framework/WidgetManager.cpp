@@ -243,6 +243,38 @@ void WidgetManager::DrawWidget(Widget* w, Image* target) {
     g.Translate(w->x, w->y);
     w->Draw(g);
     w->dirty = false;
+    if (target == screenImage) AddDrawnArea(Rect(w->x, w->y, w->width, w->height));
+}
+
+// Few rectangles are worth presenting one by one: past a handful they become their bounding box.
+void WidgetManager::AddDrawnArea(const Rect& r) {
+    const Rect c = r.Intersection(Rect(0, 0, width, height));
+    if (c.width <= 0 || c.height <= 0) return;
+    for (Rect& d : drawnArea_) {
+        if (d.Intersection(c) == c) return;
+        if (c.Intersection(d) == d) {
+            d = c;
+            return;
+        }
+    }
+    drawnArea_.push_back(c);
+    constexpr size_t kMostRects = 8;
+    if (drawnArea_.size() <= kMostRects) return;
+    Rect box = drawnArea_.front();
+    for (const Rect& d : drawnArea_) {
+        const int x2 = std::max(box.x + box.width, d.x + d.width), y2 = std::max(box.y + box.height, d.y + d.height);
+        box.x = std::min(box.x, d.x);
+        box.y = std::min(box.y, d.y);
+        box.width = x2 - box.x;
+        box.height = y2 - box.y;
+    }
+    drawnArea_.assign(1, box);
+}
+
+std::vector<Rect> WidgetManager::TakeDrawnArea() {
+    std::vector<Rect> area;
+    area.swap(drawnArea_);
+    return area;
 }
 
 bool WidgetManager::DrawScreen() {
@@ -284,6 +316,7 @@ bool WidgetManager::DrawScreen() {
     if (hasOverlay && (dirtyCount > 0 || overlayDirty || !hadOverlay)) {
         Graphics g(screenImage);
         g.DrawImage(overlayCache, 0, 0);
+        AddDrawnArea(Rect(0, 0, width, height)); // where the overlay was before is uncovered too
         bool reached = false;
         for (Widget* w : widgets) {
             if (!reached && w->visible && w->overlay) reached = true;

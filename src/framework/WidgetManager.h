@@ -1,9 +1,11 @@
 #pragma once
 #include <array>
 #include <list>
+#include <vector>
 
 #include "framework/CursorWidget.h"
 #include "framework/Widget.h"
+#include "graphics/Rect.h"
 
 namespace Kalder {
 
@@ -46,6 +48,9 @@ public:
     bool UpdateFrame();
     // Redraws the dirty widgets into screenImage; true when anything was drawn.
     bool DrawScreen();
+    // The screen areas drawn since the last call (a few rectangles, clipped to the screen), so
+    // that only those reach the window; empty when nothing was drawn.
+    std::vector<Rect> TakeDrawnArea();
     Widget* WidgetAt(int px, int py);
 
     void MouseMove(int px, int py);
@@ -90,10 +95,12 @@ private:
     void KeepUpdateCursorOff(Iter it);
     void DrawWidget(Widget* w, Image* target);
     void MoveCursorWidget(int px, int py);
+    void AddDrawnArea(const Rect& r);
 
     Iter updateCursor_;
     bool updating_ = false;
     bool cursorMoved_ = false;
+    std::vector<Rect> drawnArea_;
 };
 
 } // namespace Kalder

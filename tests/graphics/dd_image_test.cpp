@@ -29,12 +29,14 @@ public:
     bool open = true, presentOk = true;
     std::vector<uint8_t> frame;
     int pitch = 0;
+    std::vector<platform::FrameRect> changed;
     bool Open(const std::string&, int, int, bool) override { return true; }
     bool IsOpen() const override { return open; }
     void SetTitle(const std::string&) override {}
     platform::PixelFormat Format() const override { return format; }
-    bool Present(const void* pixels, int pitchBytes) override {
+    bool Present(const void* pixels, int pitchBytes, const std::vector<platform::FrameRect>& parts) override {
         pitch = pitchBytes;
+        changed = parts;
         frame.assign(static_cast<const uint8_t*>(pixels), static_cast<const uint8_t*>(pixels) + pitchBytes * 48);
         return presentOk;
     }
@@ -276,4 +278,39 @@ TEST(DDImage, FastStretchAndRotation) {
     EXPECT_NEAR(c.red, 200, 4);
     EXPECT_NEAR(c.green, 200, 4);
     EXPECT_NEAR(c.blue, 200, 4);
+}
+
+namespace {
+std::vector<Rect> Rects(const std::vector<platform::FrameRect>& parts) {
+    std::vector<Rect> out;
+    for (const auto& p : parts) out.emplace_back(p.x, p.y, p.width, p.height);
+    return out;
+}
+} // namespace
+
+// The window hears of the changed parts only, clipped to the screen; the whole frame after every
+// Init and until a present succeeds.
+TEST(DDInterface, TellsTheWindowWhatChangedAndAfterInitEverything) {
+    FakeWindow win;
+    DDInterface dd(64, 48);
+    ASSERT_EQ(dd.Init(&win, true), RESULT_OK);
+    const std::vector<Rect> whole{Rect(0, 0, 64, 48)};
+    const struct {
+        std::vector<Rect> drawn, told;
+    } cases[] = {
+        {{Rect(1, 2, 3, 4)}, whole}, // the first frame of this Init
+        {{Rect(1, 2, 3, 4), Rect(60, 40, 10, 10)}, {Rect(1, 2, 3, 4), Rect(60, 40, 4, 8)}},
+        {{Rect(100, 100, 5, 5), Rect(-5, 0, 5, 5)}, {}},
+        {{}, {}},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(dd.Redraw(c.drawn));
+        EXPECT_EQ(Rects(win.changed), c.told);
+    }
+    win.presentOk = false;
+    ASSERT_EQ(dd.Init(&win, true), RESULT_OK);
+    EXPECT_FALSE(dd.Redraw({Rect(1, 1, 1, 1)}));
+    win.presentOk = true;
+    ASSERT_TRUE(dd.Redraw({Rect(1, 1, 1, 1)}));
+    EXPECT_EQ(Rects(win.changed), whole);
 }
