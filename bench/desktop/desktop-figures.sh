@@ -9,17 +9,18 @@
 set -euo pipefail
 probe=$(realpath "$1")
 shift
-settle=${SETTLE:-10}
+settle=${SETTLE:-12}
 seconds=${SECONDS_MEASURED:-10}
-to_play='20 move 320 459
-21 down 320 459 1
-22 up 320 459 1
-60 move 198 188
-61 down 198 188 1
-62 up 198 188 1
-75 move 320 195
-76 down 320 195 1
-77 up 320 195 1'
+# Play, then Action, then Easy; late enough that a busy machine has finished loading.
+to_play='300 move 320 459
+301 down 320 459 1
+302 up 320 459 1
+400 move 198 188
+401 down 198 188 1
+402 up 198 188 1
+450 move 320 195
+451 down 320 195 1
+452 up 320 195 1'
 
 run_case() { # game_dir case scale demo
   local game=$1 name=$2 scale=$3 demo=$4 work
