@@ -59,6 +59,7 @@ void WidgetManager::Unlink(Iter it) {
 void WidgetManager::RemoveWidget(Widget* w) {
     Iter it = Find(w);
     if (it == widgets.end()) return;
+    lastOps_.erase(w);
     MarkDirtyFull(w);
     Unlink(it);
     DropRoles(w);
@@ -174,6 +175,12 @@ void WidgetManager::SetCursorImage(Image* image) {
     }
 }
 
+// A widget dirtied because another one changed redraws whole.
+void WidgetManager::MarkDirtyForOther(Widget* w) {
+    w->drawWhole = true;
+    MarkDirty(w);
+}
+
 void WidgetManager::MarkDirty(Widget* w) {
     dirtySinceUpdate = true;
     if (w->dirty) return;
@@ -187,13 +194,14 @@ void WidgetManager::MarkDirty(Widget* w) {
     if (it == widgets.end()) return;
     for (++it; it != widgets.end(); ++it) {
         Widget* s = *it;
-        if (s->visible && s->Intersects(*w)) MarkDirty(s);
+        if (s->visible && s->Intersects(*w)) MarkDirtyForOther(s);
     }
 }
 
 void WidgetManager::MarkDirtyFull(Widget* w) {
     dirtySinceUpdate = true;
     w->dirty = true;
+    w->drawWhole = true;
     if (w->overlay) return;
     Iter it = Find(w);
     if (it == widgets.end()) return;
@@ -203,19 +211,20 @@ void WidgetManager::MarkDirtyFull(Widget* w) {
         if (!s->visible) continue;
         if (!s->translucent && !s->needsBackground && s->Contains(w->x, w->y) &&
             s->Contains(w->x + w->width - 1, w->y + w->height - 1)) {
+            s->drawWhole = true;
             s->MarkDirty();
             break;
         }
-        if (s->Intersects(*w)) MarkDirty(s);
+        if (s->Intersects(*w)) MarkDirtyForOther(s);
     }
     for (Iter up = it; up != widgets.end(); ++up) {
         Widget* s = *up;
-        if (s->visible && s->Intersects(*w)) MarkDirty(s);
+        if (s->visible && s->Intersects(*w) && s != w) MarkDirtyForOther(s);
     }
 }
 
 void WidgetManager::MarkAllDirty() {
-    for (Widget* w : widgets) w->dirty = true;
+    for (Widget* w : widgets) w->dirty = w->drawWhole = true;
     dirtySinceUpdate = true;
 }
 
@@ -271,6 +280,47 @@ void WidgetManager::AddDrawnArea(const Rect& r) {
     drawnArea_.assign(1, box);
 }
 
+// Draws the widget into a recorder first and compares the operations with its last frame's:
+// only the rectangles where they differ are drawn for real, together with the dirty widgets
+// above it (drawn whole after it, over fresh pixels). Anything unusual draws whole.
+void WidgetManager::DrawChanges(Widget* w, Image* target) {
+    const Rect bounds = w->GetRect().Intersection(Rect(0, 0, width, height));
+    DrawRecorder recorder(width, height);
+    {
+        Graphics g(&recorder);
+        g.ClipRect(w->x, w->y, w->width, w->height);
+        g.Translate(w->x, w->y);
+        w->Draw(g);
+    }
+    auto last = lastOps_.find(w);
+    std::optional<std::vector<Rect>> parts;
+    if (!w->drawWhole && last != lastOps_.end() && target == lastOpsScreen_) {
+        std::vector<Rect> above;
+        bool seen = false;
+        for (Widget* s : widgets) {
+            if (s == w) seen = true;
+            else if (seen && s->visible && s->dirty && s->Intersects(*w)) above.push_back(s->GetRect());
+        }
+        parts = ChangedAreas(last->second, recorder.ops, std::move(above), bounds);
+    }
+    lastOps_[w] = std::move(recorder.ops);
+    lastOpsScreen_ = target;
+    w->drawWhole = false;
+    if (!parts) {
+        DrawWidget(w, target);
+        return;
+    }
+    for (const Rect& r : *parts) {
+        Graphics g(target);
+        g.ClipRect(w->x, w->y, w->width, w->height);
+        g.ClipRect(r);
+        g.Translate(w->x, w->y);
+        w->Draw(g);
+        AddDrawnArea(r);
+    }
+    w->dirty = false;
+}
+
 std::vector<Rect> WidgetManager::TakeDrawnArea() {
     std::vector<Rect> area;
     area.swap(drawnArea_);
@@ -307,7 +357,10 @@ bool WidgetManager::DrawScreen() {
         for (Widget* w : widgets) {
             if (w->overlay) break;
             if (w->visible && (w->dirty || overlayChanged)) {
-                DrawWidget(w, target);
+                if (w->drawsChangesOnly && !hasOverlay && !overlayChanged && !w->translucent && !w->needsBackground)
+                    DrawChanges(w, target);
+                else
+                    DrawWidget(w, target);
                 drewAny = true;
             }
         }

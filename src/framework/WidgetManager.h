@@ -1,10 +1,12 @@
 #pragma once
 #include <array>
 #include <list>
+#include <map>
 #include <vector>
 
 #include "framework/CursorWidget.h"
 #include "framework/Widget.h"
+#include "graphics/DrawRecorder.h"
 #include "graphics/Rect.h"
 
 namespace Kalder {
@@ -96,11 +98,16 @@ private:
     void DrawWidget(Widget* w, Image* target);
     void MoveCursorWidget(int px, int py);
     void AddDrawnArea(const Rect& r);
+    void DrawChanges(Widget* w, Image* target);
+    void MarkDirtyForOther(Widget* w);
 
     Iter updateCursor_;
     bool updating_ = false;
     bool cursorMoved_ = false;
     std::vector<Rect> drawnArea_;
+    // The operations of the last frame of each widget that draws changes only.
+    std::map<const Widget*, std::vector<DrawOp>> lastOps_;
+    Image* lastOpsScreen_ = nullptr;
 };
 
 } // namespace Kalder

@@ -61,7 +61,7 @@ int DDInterface::Init(platform::Window* win, bool isWindowed) {
     initialized = true;
     wholeFrameNext = true;
     for (DDImage* image : rebuild)
-        if (images.count(image)) image->GenerateDDSurface();
+        if (images.count(image) && image->GenerateDDSurface()) image->KeepOnlySurface();
     MakeScreenImage(videoOnly);
     return RESULT_OK;
 }

@@ -314,3 +314,35 @@ TEST(DDInterface, TellsTheWindowWhatChangedAndAfterInitEverything) {
     ASSERT_TRUE(dd.Redraw({Rect(1, 1, 1, 1)}));
     EXPECT_EQ(Rects(win.changed), whole);
 }
+
+// An opaque picture on a 32-bit display is held once, in its surface, and draws and reads back
+// the same; pictures the surface cannot hold exactly keep their pixels.
+TEST(DDImage, AnOpaquePictureIsHeldOnlyInItsSurface) {
+    std::vector<uint32_t> opaque(8 * 4), keyed(8 * 4);
+    for (size_t i = 0; i < opaque.size(); ++i) opaque[i] = keyed[i] = Px(int(i * 7), int(255 - i), int(i * 3));
+    keyed[5] = 0;
+    const struct {
+        platform::PixelFormat format;
+        const std::vector<uint32_t>* pixels;
+        bool heldOnce;
+    } cases[] = {{kXrgb, &opaque, true}, {kXrgb, &keyed, false}, {k565, &opaque, false}};
+    for (const auto& c : cases) {
+        auto dd = Display(c.format);
+        DDImage picture(dd.get());
+        picture.SetBits(c.pixels->data(), 8, 4);
+        ASSERT_TRUE(picture.GenerateDDSurface());
+        EXPECT_EQ(picture.KeepOnlySurface(), c.heldOnce);
+        EXPECT_EQ(picture.HasPixels(), !c.heldOnce);
+        Graphics g(dd->GetScreenImage());
+        g.DrawImage(&picture, 3, 2);
+        DDImage copy(dd.get());
+        copy.SetBits(c.pixels->data(), 8, 4);
+        Graphics g2(dd->GetScreenImage());
+        g2.DrawImage(&copy, 20, 2);
+        const uint32_t* screen = dd->GetScreenImage()->GetBits();
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < 8; ++x)
+                ASSERT_EQ(screen[(y + 2) * 64 + x + 3], screen[(y + 2) * 64 + x + 20]) << x << "," << y;
+        if (c.heldOnce) EXPECT_EQ(std::vector<uint32_t>(picture.GetBits(), picture.GetBits() + 32), *c.pixels);
+    }
+}
