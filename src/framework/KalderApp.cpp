@@ -278,7 +278,7 @@ void KalderApp::RunLoopStep() {
             // A still screen on the wall clock wakes for every third update only: the updates that
             // fell due run together, and the processor rests in between. Virtual time keeps the
             // exact pacing that recorded runs repeat.
-            if (!clock_->IsVirtual() && loaded_ && int32_t(now - lastDrawnTime_) >= kStillAfterMs)
+            if (!clock_->IsVirtual() && loaded_ && int32_t(now - lastChangeTime_) >= kStillAfterMs)
                 slept += 2 * updateInterval_;
             clock_->Sleep(slept);
         }
@@ -300,7 +300,7 @@ void KalderApp::FixedUpdate() {
     ++updateNumber_;
     if (windowed_ || input_.Active()) {
         ++stats_.fixedUpdateCount;
-        widgetManager_->UpdateFrame();
+        if (widgetManager_->UpdateFrame()) lastChangeTime_ = clock_->Now();
     }
     demo_.AfterUpdate(updateNumber_, *widgetManager_);
     if (options_.ticks >= 0 && updateNumber_ >= options_.ticks) Shutdown();
@@ -309,7 +309,7 @@ void KalderApp::FixedUpdate() {
 bool KalderApp::DrawFrame() {
     uint32_t t0 = clock_->Now();
     bool drawn = widgetManager_->DrawScreen();
-    if (drawn) lastDrawnTime_ = t0;
+    if (drawn) lastChangeTime_ = t0;
     // A window that lost its picture gets the frame again at once, not with the next change.
     const bool windowWantsFrame = mainWindow_ && mainWindow_->NeedsWholeFrame();
     if (!drawn && !windowWantsFrame && t0 - lastPresentTime_ < 1000) return false;

@@ -34,6 +34,7 @@ struct LoopApp : KalderApp {
         if (updates == before) ++drawSteps;
     }
     using KalderApp::MarkLoaded;
+    using KalderApp::SetClock;
     platform::VirtualClock* clock;
     int updates = 0, drawSteps = 0;
 };

@@ -343,6 +343,8 @@ TEST(DDImage, AnOpaquePictureIsHeldOnlyInItsSurface) {
         for (int y = 0; y < 4; ++y)
             for (int x = 0; x < 8; ++x)
                 ASSERT_EQ(screen[(y + 2) * 64 + x + 3], screen[(y + 2) * 64 + x + 20]) << x << "," << y;
-        if (c.heldOnce) EXPECT_EQ(std::vector<uint32_t>(picture.GetBits(), picture.GetBits() + 32), *c.pixels);
+        if (c.heldOnce) {
+            EXPECT_EQ(std::vector<uint32_t>(picture.GetBits(), picture.GetBits() + 32), *c.pixels);
+        }
     }
 }
