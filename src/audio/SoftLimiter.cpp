@@ -18,9 +18,12 @@ float SoftLimiter::Knee(float x) {
 }
 
 void SoftLimiter::Process(float& left, float& right) {
+    // The envelope jumps to each new peak and falls slowly, so the gain does not bounce back up
+    // between the crests of a tone; the gain itself only smooths the steps of the envelope.
     const float peak = std::max(std::abs(left), std::abs(right));
-    const float wanted = peak > kThreshold ? kThreshold / peak : 1.0f;
-    gain_ = wanted + (gain_ - wanted) * (wanted < gain_ ? attack_ : release_);
+    envelope_ = peak >= envelope_ ? peak : peak + (envelope_ - peak) * release_;
+    const float wanted = envelope_ > kThreshold ? kThreshold / envelope_ : 1.0f;
+    gain_ = wanted + (gain_ - wanted) * attack_;
     // A gain within 0.01 dB of unity snaps back, so the quiet mix after a loud moment is exact.
     if (gain_ > 0.999f) gain_ = 1.0f;
     left = Knee(left * gain_);

@@ -73,7 +73,7 @@ TEST(MixerTest, StackedEffectsOverMusicStayBelowFullScale) {
     for (int16_t x : out) loudest = std::max(loudest, std::abs(int(x)));
     EXPECT_LT(loudest, 32767);
     EXPECT_GT(loudest, 23000) << "limited to about -3 dBFS, not squashed";
-    // After the first millisecond the gain, not the knee, holds the peaks near -3 dBFS.
+    // After the first 10 ms the gain, not the knee, holds the peaks near -3 dBFS.
     int later = 0;
     for (size_t i = 2 * 441; i < out.size(); ++i) later = std::max(later, std::abs(int(out[i])));
     EXPECT_LT(later, 24600);
