@@ -11,7 +11,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libebur128-dev libfftw3-dev
   xvfb xauth sox
-  lintian desktop-file-utils appstream reuse
+  lintian desktop-file-utils appstream reuse qemu-user
 )
 missing=()
 for p in "${PACKAGES[@]}"; do
