@@ -293,6 +293,7 @@ void KalderApp::FixedUpdate() {
     }
     UpdateMusic();
     ++updateNumber_;
+    input_.Tick();
     if (windowed_ || input_.Active()) {
         ++stats_.fixedUpdateCount;
         widgetManager_->UpdateFrame();

@@ -3,6 +3,7 @@
 #include <list>
 
 #include "framework/CursorWidget.h"
+#include "framework/KeyNavigator.h"
 #include "framework/Widget.h"
 
 namespace Kalder {
@@ -13,7 +14,9 @@ class WidgetHost;
 
 // Holds every widget of the application in one flat list, bottom first (the list order is the
 // stacking order). Routes mouse and keyboard input, runs the update pass, and redraws only what is
-// dirty. It owns none of the listed widgets, only its software cursor and the overlay cache.
+// dirty. It owns none of the listed widgets, only its software cursor and the overlay cache. A key
+// goes first to the host's shortcuts, then to the focus widget, then to the key navigator; keys in
+// use (a navigation key, a pad) show the focus look until the mouse moves or clicks.
 class WidgetManager {
 public:
     // `host` answers what the widgets ask of the application; null leaves them unanswered.
@@ -59,6 +62,10 @@ public:
     void KeyChar(char c);
     void KeyDown(int keyCode);
     void KeyUp(int keyCode);
+    // Whether the player is using keys or a pad rather than the mouse: the focus look and the
+    // board's cursor show only then.
+    void SetKeysInUse(bool inUse);
+    KeyNavigator& Navigator() { return navigator_; }
 
     const std::list<Widget*>& Widgets() const { return widgets; }
 
@@ -82,6 +89,7 @@ public:
     std::array<bool, 255> keyDown{};
     uint32_t lastDownTick = 0;
     int lastButton = 1;
+    bool keysInUse = false;
 
 private:
     using Iter = std::list<Widget*>::iterator;
@@ -91,6 +99,7 @@ private:
     void DrawWidget(Widget* w, Image* target);
     void MoveCursorWidget(int px, int py);
 
+    KeyNavigator navigator_{*this};
     Iter updateCursor_;
     bool updating_ = false;
     bool cursorMoved_ = false;

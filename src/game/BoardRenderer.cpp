@@ -1,5 +1,5 @@
 // The board's frame, painted in a fixed order: sky, back water, mountain, ark, hero, flag, front
-// water, fish and bubbles, frame, trail under pass, grid (or PAUSED), walking trails, moving animals,
+// water, fish and bubbles, frame, trail under pass, grid and key cursor (or PAUSED), walking trails, moving animals,
 // score, sparkles and floating texts, level, combo, tip, trail over pass, messages, speed bonus.
 #include "game/BoardRenderer.h"
 
@@ -79,6 +79,7 @@ void BoardRenderer::DrawBoard(const Board& board, Graphics& g) {
         DrawShadowed(g, assets_.Font(FontId::Big), "PAUSED", BoardCentre(w), 255, Color(0, 0, 0), Color(255, 255, 255));
     } else {
         DrawGrid(board, g);
+        if (board.KeyCursorShown()) DrawKeyCursor(b.cursor, g);
     }
     DrawWalkingTrails(b, g);
     DrawMovingAnimals(b, g);
@@ -260,6 +261,26 @@ void BoardRenderer::DrawGridAnimal(const BoardParts& b, Graphics& g, const Piece
         c.SetColorizeImages(true);
     }
     c.DrawImage(Img(Img::Animals), x - p.kind * 50, y - sheetRow * 50);
+}
+
+// Gold corner brackets with dark rims around the cell, the same gold as the menus' focus look:
+// unlike the hover, selection and hint looks it leaves the animal's own picture alone.
+void BoardRenderer::DrawKeyCursor(const KeyCursor& cursor, Graphics& g) const {
+    const int x = CellX(cursor.col), y = CellY(cursor.row), s = kCellSize, arm = 15;
+    auto corners = [&](int grow, int thick, const Color& color) {
+        g.SetColor(color);
+        const int l = x - grow, t = y - grow, r = x + s + grow, b = y + s + grow, a = arm + grow;
+        g.FillRect(l, t, a, thick);
+        g.FillRect(l, t, thick, a);
+        g.FillRect(r - a, t, a, thick);
+        g.FillRect(r - thick, t, thick, a);
+        g.FillRect(l, b - thick, a, thick);
+        g.FillRect(l, b - a, thick, a);
+        g.FillRect(r - a, b - thick, a, thick);
+        g.FillRect(r - thick, b - a, thick, a);
+    };
+    corners(1, 5, Color(40, 20, 0, 200));
+    corners(0, 3, Color(255, 208, 48));
 }
 
 void BoardRenderer::DrawMovingAnimals(const BoardParts& b, Graphics& g) const {

@@ -11,6 +11,7 @@ namespace Kalder {
 
 class Board;
 struct BoardParts;
+struct KeyCursor;
 class BoardHost;
 class Font;
 class GameAssets;
@@ -45,6 +46,7 @@ private:
     void DrawFrontWater(const BoardParts& b, Graphics& g, bool danger) const;
     void DrawGrid(const Board& board, Graphics& g) const;
     void DrawGridAnimal(const BoardParts& b, Graphics& g, const Piece& p, int col, int row, int x, int y) const;
+    void DrawKeyCursor(const KeyCursor& cursor, Graphics& g) const;
     void DrawMovingAnimals(const BoardParts& b, Graphics& g) const;
     void DrawScore(Graphics& g) const;
     void DrawSparkles(Graphics& g, const std::vector<Sparkle>& sparkles) const;

@@ -136,6 +136,9 @@ void HighScoreWidget::Draw(Graphics& g) {
     }
 }
 
+Widget* HighScoreWidget::FirstKeyFocus() { return menuLink.get(); }
+Widget* HighScoreWidget::BackOutControl() { return menuLink.get(); }
+
 void HighScoreWidget::ButtonPress(int) { app->PlaySound(Sample::Click); }
 
 void HighScoreWidget::ButtonDepress(int id) {

@@ -32,6 +32,8 @@ public:
     using ButtonListener::ButtonPress;
     void ButtonPress(int id) override;
     void ButtonDepress(int id) override;
+    Widget* FirstKeyFocus() override;
+    Widget* BackOutControl() override;
 
     // The place the application's score would take (0: none) and the name request for it.
     int PlaceOf(int score) const { return table.PlaceOf(score); }

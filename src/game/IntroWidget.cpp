@@ -46,6 +46,8 @@ IntroWidget::~IntroWidget() {
         if (b) app->ReleaseButton(b);
 }
 
+Widget* IntroWidget::FirstKeyFocus() { return actionButton; }
+
 void IntroWidget::Update() {
     Widget::Update();
     if (textAlpha < 255) {
@@ -55,7 +57,7 @@ void IntroWidget::Update() {
     bool hovered = false;
     const ButtonWidget* buttons[5] = {actionButton, strategyButton, puzzleButton, continueButton, quitButton};
     for (int i = 0; i < 5; ++i) {
-        if (!buttons[i] || !buttons[i]->isOver) continue;
+        if (!buttons[i] || !(buttons[i]->isOver || buttons[i]->keyFocusShown)) continue;
         hovered = true;
         if (hoverIndex != i + 1) {
             hoverIndex = i + 1;

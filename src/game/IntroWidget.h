@@ -10,7 +10,8 @@ class OrrinApp;
 
 // The game-type selection screen: Action, Strategy, Puzzle, Continue (only with a saved game; a grey
 // label stands in its place otherwise) and Quit, with a panel that fades in a description of the
-// button under the pointer. The buttons belong to the application and report to it.
+// button under the pointer (or under the keyboard focus). The buttons belong to the application and
+// report to it.
 class IntroWidget : public Widget {
 public:
     IntroWidget(OrrinApp* app, const GameAssets& assets);
@@ -18,6 +19,7 @@ public:
 
     void Draw(Graphics& g) override;
     void Update() override;
+    Widget* FirstKeyFocus() override;
 
     OrrinApp* app;
     const GameAssets& assets;

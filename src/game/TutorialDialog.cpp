@@ -3,6 +3,7 @@
 #include "board/Samples.h"
 #include "fonts/ImageFont.h"
 #include "framework/Checkbox.h"
+#include "framework/DialogButton.h"
 #include "framework/KalderApp.h"
 #include "framework/WidgetManager.h"
 #include "game/GameAssets.h"
@@ -32,6 +33,8 @@ TutorialDialog::TutorialDialog(KalderApp* application, const GameAssets& assets)
 }
 
 TutorialDialog::~TutorialDialog() = default;
+
+Widget* TutorialDialog::FirstKeyFocus() { return yesButton.get(); }
 
 void TutorialDialog::Attached(WidgetManager* m) {
     Dialog::Attached(m);

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 
 #include "platform/sdl/KeyMap.h"
 #include "platform/sdl/SdlBackend.h"
+#include "platform/sdl/SdlPads.h"
 
 namespace Kalder::platform {
 
@@ -61,6 +63,7 @@ public:
 
     ~SdlWindow() override {
         Destroy();
+        pads_.reset();
         for (SDL_Cursor*& c : cursors_)
             if (c) SDL_FreeCursor(c);
         if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -75,6 +78,7 @@ public:
                 return false;
             }
             videoStarted_ = true;
+            pads_ = std::make_unique<SdlPads>();
         }
         Destroy();
         width_ = width;
@@ -189,6 +193,7 @@ private:
     }
 
     void Translate(const SDL_Event& e, std::vector<Event>& out) {
+        if (pads_ && pads_->Translate(e, out)) return;
         Event ev;
         switch (e.type) {
         case SDL_QUIT:
@@ -303,6 +308,7 @@ private:
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
     SDL_Cursor* cursors_[4] = {};
+    std::unique_ptr<SdlPads> pads_;
 };
 
 } // namespace
