@@ -27,9 +27,10 @@ public:
     Widget* Current() const { return current_; }
     // The controls of the active layer in reading order; empty while the focus widget takes the keys.
     std::vector<Widget*> Controls() const;
+    // Whether the widget is in the active layer: at or above the modal barrier.
+    bool InLayer(const Widget* w) const;
 
 private:
-    bool InLayer(const Widget* w) const;
     // The first answer of the layer's widgets, from the top down.
     Widget* AskLayer(Widget* (Widget::*question)()) const;
     void Step(int by);

@@ -411,7 +411,8 @@ void WidgetManager::KeyChar(char c) {
 void WidgetManager::KeyDown(int code) {
     if (code >= 0 && code < 255) keyDown[size_t(code)] = true;
     if (host && host->KeyShortcut(code)) return;
-    Widget* focus = focusWidget;
+    // A focus widget under a modal dialog hears no keys, as it feels no clicks.
+    Widget* focus = focusWidget && navigator_.InLayer(focusWidget) ? focusWidget : nullptr;
     const bool focusTakesKeys = focus && focus->TakesNavigationKeys();
     if (focus) focus->KeyDown(code);
     // A text field keeps its keys, but Escape still backs out of its dialog.

@@ -59,13 +59,13 @@ public:
     OrrinApp& App() { return *app_; }
     int Presses() const { return presses_; }
 
-    // The main loop's order: the events of the pass, then one update.
+    // Passes of the main loop (events, then an update or a drawing) until `updates` updates ran.
     void Wait(int updates) {
-        for (int i = 0; i < updates; ++i) {
+        const int64_t until = app_->UpdateNumber() + updates;
+        while (app_->UpdateNumber() < until) {
+            app_->PumpMessages();
             app_->ProcessMessageQueue();
-            app_->FixedUpdate();
-            app_->GetClock().Sleep(10);
-            app_->DeleteDeferred();
+            app_->RunLoopStep();
         }
     }
     template <class Done>
@@ -215,7 +215,7 @@ Played PlayWholeGame(Player& p, Input input, const std::string& name) {
     EXPECT_TRUE(p.WaitFor(2000, [&] { return board->View().flow.state == BoardState::Playing; }));
     int pairs = 0;
     for (int tries = 0; tries < 400 && !app.SummaryScreen(); ++tries) {
-        int c1, r1, c2, r2;
+        int c1 = 0, r1 = 0, c2 = 0, r2 = 0;
         if (board->View().flow.state != BoardState::Playing || !FindPair(*board, c1, r1, c2, r2)) {
             p.Wait(20);
             continue;
@@ -254,14 +254,16 @@ Played PlayWholeGame(Player& p, Input input, const std::string& name) {
     p.Do(Act::Down);
     p.Do(Act::Press); // Puzzle
     p.Do(Act::Press); // Easy
+    EXPECT_TRUE(app.FindDialog(DialogId::ModeHelp));
+    p.Do(Act::Press); // OK, the Puzzle help read
     board = app.GetBoard();
     if (!board) {
         ADD_FAILURE() << "no Puzzle game";
         return result;
     }
     EXPECT_TRUE(p.WaitFor(2000, [&] { return board->View().flow.state == BoardState::Playing; }));
-    int col, row;
-    Act toward;
+    int col = 0, row = 0;
+    Act toward = Act::Right;
     EXPECT_TRUE(FindSwap(*board, col, row, toward));
     const int score = app.session.score;
     p.CursorTo(col, row);
@@ -323,8 +325,9 @@ TEST_P(KeysGameTest, AWholeGameWithoutAMouseReplaysFromItsDemo) {
     EXPECT_EQ(r.exitCode, 0) << r.errors;
     for (const std::string file : {"hiscores.dat", "data/savegame0.dat", "data/savegame1.dat", "data/savegame2.dat"}) {
         ASSERT_EQ(fs::exists(live.Root() / file), fs::exists(replay.Root() / file)) << file;
-        if (fs::exists(live.Root() / file))
+        if (fs::exists(live.Root() / file)) {
             EXPECT_TRUE(Slurp(live.Root() / file) == Slurp(replay.Root() / file)) << file << " differs";
+        }
     }
 }
 

@@ -5,6 +5,7 @@
 #include "board/Board.h"
 #include "framework/ButtonWidget.h"
 #include "framework/Dialog.h"
+#include "framework/DialogButton.h"
 #include "framework/Keys.h"
 #include "framework/WidgetManager.h"
 #include "game/DifficultyDialog.h"
@@ -67,16 +68,16 @@ TEST(KeysFlow, TheKeyboardAloneLeadsFromTheTitleIntoAGame) {
     RunUpdates(*app, 4);
     Press(*app, Key::Space);
     ASSERT_TRUE(app->SelectionScreen());
-    EXPECT_EQ(Focused(*app), app->SelectionScreen()->actionButton);
+    EXPECT_EQ(Focused(*app), static_cast<Widget*>(app->SelectionScreen()->actionButton));
     EXPECT_TRUE(app->SelectionScreen()->actionButton->keyFocusShown);
     Press(*app, Key::Down);
-    EXPECT_EQ(Focused(*app), app->SelectionScreen()->strategyButton);
+    EXPECT_EQ(Focused(*app), static_cast<Widget*>(app->SelectionScreen()->strategyButton));
     EXPECT_EQ(app->SelectionScreen()->hoverIndex, 2) << "the focused button's description shows";
     Press(*app, Key::Up);
     Press(*app, Key::Enter);
     auto* difficulty = dynamic_cast<DifficultyDialog*>(app->FindDialog(DialogId::Difficulty));
     ASSERT_TRUE(difficulty);
-    EXPECT_EQ(Focused(*app), difficulty->easyButton.get());
+    EXPECT_EQ(Focused(*app), static_cast<Widget*>(difficulty->easyButton.get()));
     Press(*app, Key::Enter);
     ASSERT_TRUE(app->GetBoard());
     EXPECT_EQ(app->session.gameType, GameType::Action);
@@ -112,7 +113,9 @@ TEST(KeysFlow, ShortcutsInPlayPauseAskAndGoBackToTheGame) {
         } else {
             Dialog* d = app->FindDialog(c.dialog);
             ASSERT_TRUE(d);
-            if (d->noButton) EXPECT_EQ(Focused(*app), d->noButton.get()) << "the answer that keeps the game";
+            if (d->noButton) {
+                EXPECT_EQ(Focused(*app), static_cast<Widget*>(d->noButton.get())) << "the answer that keeps the game";
+            }
             Press(*app, Key::Escape);
             EXPECT_FALSE(app->FindDialog(c.dialog));
         }
@@ -137,11 +140,16 @@ TEST(KeysFlow, APadAloneReachesTheSamePlaces) {
     ASSERT_TRUE(app->SelectionScreen());
     PadPress(*app, platform::PadDown);
     PadPress(*app, platform::PadDown);
-    EXPECT_EQ(Focused(*app), app->SelectionScreen()->puzzleButton);
+    EXPECT_EQ(Focused(*app), static_cast<Widget*>(app->SelectionScreen()->puzzleButton));
     PadPress(*app, platform::PadA);
     PadPress(*app, platform::PadA);
     ASSERT_TRUE(app->GetBoard());
     EXPECT_EQ(app->session.gameType, GameType::Puzzle);
+    EXPECT_TRUE(app->FindDialog(DialogId::ModeHelp)) << "a Puzzle game starts with its help";
+    PadPress(*app, platform::PadStart);
+    EXPECT_FALSE(app->FindDialog(DialogId::Options)) << "the help answers its own buttons";
+    PadPress(*app, platform::PadA);
+    EXPECT_FALSE(app->FindDialog(DialogId::ModeHelp));
     PadPress(*app, platform::PadStart);
     EXPECT_TRUE(app->FindDialog(DialogId::Options));
     EXPECT_TRUE(app->GetBoard()->View().flow.paused);

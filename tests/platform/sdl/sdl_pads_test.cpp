@@ -53,6 +53,9 @@ struct Seen {
     EventType type;
     int code, value;
     bool operator==(const Seen& o) const { return type == o.type && code == o.code && value == o.value; }
+    bool operator<(const Seen& o) const {
+        return type != o.type ? type < o.type : code != o.code ? code < o.code : value < o.value;
+    }
 };
 
 std::vector<Seen> Of(const std::vector<Event>& events) {
@@ -79,12 +82,13 @@ TEST_F(SdlPadsTest, APluggedPadSendsButtonsAndTheStickAndLetsGoWhenPulledOut) {
     SDL_JoystickSetVirtualAxis(joystick, SDL_CONTROLLER_AXIS_LEFTY, -20100);
     EXPECT_TRUE(Pump().empty());
 
-    // Pulled out while held: everything it held is let go.
+    // Pulled out while held: everything it held is let go, in whatever order.
     SDL_JoystickClose(joystick);
     joystick = nullptr;
     SDL_JoystickDetachVirtual(index);
     index = -1;
     got = Of(Pump());
+    std::sort(got.begin(), got.end());
     const std::vector<Seen> released = {{EventType::PadButton, PadA, 0},
                                         {EventType::PadButton, PadLeft, 0},
                                         {EventType::PadAxis, PadLeftY, 0}};
