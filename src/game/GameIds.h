@@ -99,6 +99,7 @@ enum : int {
     Difficulty = 12,
     LoadGame = 14,
     Keys = 15,
+    SaveFailed = 20,
 };
 } // namespace DialogId
 
