@@ -202,6 +202,56 @@ TEST_F(SaveTest, PlayedGamesComeBackExactlyAsTheyWereSaved) {
     EXPECT_GE(checked, 12);
 }
 
+// Whatever the game can reach, its own loader takes back: scores pushed to the cap by each way of
+// scoring, and the shown score catching up with them.
+TEST_F(SaveTest, ScoresAtTheirExtremesComeBackFromTheFile) {
+    struct Case {
+        const char* name;
+        void (*reach)(GameSession&);
+    };
+    const Case cases[] = {
+        {"nothing scored", [](GameSession& s) { s.score = s.shownScore = 0; }},
+        {"play at the cap", [](GameSession& s) { s.AddScore(5000000000LL); }},
+        {"a speed bonus past the cap",
+         [](GameSession& s) {
+             s.score = 1999999999;
+             s.AddSpeedBonus(2 * 500);
+         }},
+        {"a summary's bonus animals past the cap",
+         [](GameSession& s) {
+             s.score = 1999999000;
+             s.CountBonusAnimals(9 * 81);
+             s.CollectSummaryBonus();
+         }},
+        {"the shown score caught up at the cap",
+         [](GameSession& s) {
+             s.score = 1999999990;
+             s.AddSpeedBonus(400);
+             s.shownScore = 1999999000;
+             for (int i = 0; i < 100; ++i) s.CountShownScore();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ProcessRandom::Seed(6);
+        ScratchHost play;
+        auto b = MakeBoard(play, GameType::Action);
+        c.reach(play.session);
+        ASSERT_TRUE(b->SaveGame(0));
+        const std::string file = ReadBytes(play.SavedGamePath(0));
+
+        ScratchHost resume;
+        fs::remove_all(resume.saveDir);
+        resume.saveDir = play.saveDir;
+        Board again(&resume, resume.session, true);
+        resume.saveDir.clear();
+        EXPECT_TRUE(resume.problems.empty()) << resume.problems.front();
+        EXPECT_EQ(resume.session.score, play.session.score);
+        EXPECT_EQ(resume.session.shownScore, play.session.shownScore);
+        EXPECT_EQ(FirstDifference(again.Capture().Serialize(), file), "same");
+    }
+}
+
 TEST_F(SaveTest, PiecesOnTheirWayOutComeBackAsEmptyCells) {
     ProcessRandom::Seed(5);
     auto b = MakeBoard(host, GameType::Action);
