@@ -12,6 +12,7 @@
 #include "board/Samples.h"
 #include "board/SavedGame.h"
 #include "framework/Random.h"
+#include "platform/HostileFiles.h"
 
 namespace Kalder::test {
 namespace {
@@ -127,7 +128,7 @@ TEST_F(SaveTest, AFixtureFileResumesAsTheGameItDescribes) {
     ProcessRandom::Seed(3);
     host.session.gameType = GameType::Strategy;
     Board b(&host, host.session, true);
-    EXPECT_FALSE(fs::exists(Path(1))); // a saved game is resumed once
+    EXPECT_EQ(ReadBytes(Path(1)), FixtureFile()); // kept until a new save replaces it or the game ends
     EXPECT_EQ(host.session.level, 6);
     EXPECT_EQ(host.session.difficulty, 4);
     EXPECT_EQ(host.session.score, 4321);
@@ -194,7 +195,8 @@ TEST_F(SaveTest, PlayedGamesComeBackExactlyAsTheyWereSaved) {
         if (type == GameType::Stampede) {
             EXPECT_EQ(resume.session.savedGameType, GameType::Action);
         }
-        EXPECT_FALSE(fs::exists(play.SavedGamePath(slot)));
+        // The file stays until a new save replaces it or the game ends, so nothing is lost meanwhile.
+        EXPECT_EQ(ReadBytes(play.SavedGamePath(slot)), file);
         // The resumed game goes on.
         RunTicks(again, resume, 200);
         ++checked;
@@ -202,28 +204,33 @@ TEST_F(SaveTest, PlayedGamesComeBackExactlyAsTheyWereSaved) {
     EXPECT_GE(checked, 12);
 }
 
-// Whatever the game can reach, its own loader takes back: scores pushed to the cap by each way of
-// scoring, and the shown score catching up with them.
-TEST_F(SaveTest, ScoresAtTheirExtremesComeBackFromTheFile) {
+// Whatever a game can reach, its own loader takes back: the update counter and the stamps taken
+// from it, which only grow, so a long enough game reaches any non-negative value; and scores pushed
+// to the cap by each way of scoring, with the shown score catching up with them.
+TEST_F(SaveTest, FieldsAtTheirExtremesComeBackFromTheFile) {
     struct Case {
         const char* name;
-        void (*reach)(GameSession&);
+        int32_t counters; // the update counter, and the stamps and frame clocks taken from it
+        void (*score)(GameSession&);
     };
     const Case cases[] = {
-        {"nothing scored", [](GameSession& s) { s.score = s.shownScore = 0; }},
-        {"play at the cap", [](GameSession& s) { s.AddScore(5000000000LL); }},
-        {"a speed bonus past the cap",
+        {"counters at zero", 0, nullptr},
+        {"counters past a billion", 1000000001, nullptr},
+        {"the largest counters", 2147483647, nullptr},
+        {"nothing scored", 0, [](GameSession& s) { s.score = s.shownScore = 0; }},
+        {"play at the cap", 0, [](GameSession& s) { s.AddScore(5000000000LL); }},
+        {"a speed bonus past the cap", 0,
          [](GameSession& s) {
              s.score = 1999999999;
              s.AddSpeedBonus(2 * 500);
          }},
-        {"a summary's bonus animals past the cap",
+        {"a summary's bonus animals past the cap", 0,
          [](GameSession& s) {
              s.score = 1999999000;
              s.CountBonusAnimals(9 * 81);
              s.CollectSummaryBonus();
          }},
-        {"the shown score caught up at the cap",
+        {"the shown score caught up at the cap", 0,
          [](GameSession& s) {
              s.score = 1999999990;
              s.AddSpeedBonus(400);
@@ -236,9 +243,17 @@ TEST_F(SaveTest, ScoresAtTheirExtremesComeBackFromTheFile) {
         ProcessRandom::Seed(6);
         ScratchHost play;
         auto b = MakeBoard(play, GameType::Action);
-        c.reach(play.session);
+        b->updateCount = c.counters;
+        BoardParts& parts = Parts(*b);
+        parts.weather.lastThunderTick = parts.pointer.lastClickTick = parts.pointer.lastActivityTick = c.counters;
+        parts.clocks.frame4 = c.counters / 4;
+        parts.clocks.frame8 = c.counters / 8;
+        parts.clocks.frame12 = c.counters / 12;
+        if (c.score) c.score(play.session);
         ASSERT_TRUE(b->SaveGame(0));
         const std::string file = ReadBytes(play.SavedGamePath(0));
+        EXPECT_EQ(Get32(file, 2517), b->updateCount);
+        EXPECT_EQ(Get32(file, 7953), play.session.score);
 
         ScratchHost resume;
         fs::remove_all(resume.saveDir);
@@ -246,6 +261,7 @@ TEST_F(SaveTest, ScoresAtTheirExtremesComeBackFromTheFile) {
         Board again(&resume, resume.session, true);
         resume.saveDir.clear();
         EXPECT_TRUE(resume.problems.empty()) << resume.problems.front();
+        EXPECT_EQ(again.updateCount, b->updateCount);
         EXPECT_EQ(resume.session.score, play.session.score);
         EXPECT_EQ(resume.session.shownScore, play.session.shownScore);
         EXPECT_EQ(FirstDifference(again.Capture().Serialize(), file), "same");
@@ -313,7 +329,6 @@ TEST_F(SaveTest, DamagedFilesAreRefusedWhole) {
     cases.push_back({"game type 2", with32(2505, 2)});
     cases.push_back({"state 10", with32(2513, 10)});
     cases.push_back({"negative tick counter", with32(2517, -5)});
-    cases.push_back({"huge tick counter", with32(2517, 2147483647)});
     cases.push_back({"level 0", with32(2676, 0)});
     cases.push_back({"difficulty 5", with32(2680, 5)});
     cases.push_back({"huge score", with32(7953, 2147483647)});
@@ -351,6 +366,21 @@ TEST_F(SaveTest, ARefusedFileIsSetAsideAndAFreshGameStarts) {
     EXPECT_EQ(Parts(b).flow.state, BoardState::Intro);
     EXPECT_GT(b.CountPlayable(), 0);
     EXPECT_EQ(Parts(b).water.y, 418);
+}
+
+TEST_F(SaveTest, OnlyARegularFileOfASavesSizeIsRead) {
+    for (const auto& hostile : HostileFiles()) {
+        SCOPED_TRACE(hostile.what);
+        ScratchHost fresh;
+        ASSERT_TRUE(hostile.make(fresh.SavedGamePath(1), SavedGame::kMaxFileBytes));
+        ProcessRandom::Seed(3);
+        fresh.session.gameType = GameType::Strategy;
+        Board b(&fresh, fresh.session, true);
+        ASSERT_EQ(fresh.problems.size(), 1u);
+        EXPECT_NE(fresh.problems[0].find("could not be read"), std::string::npos) << fresh.problems[0];
+        EXPECT_EQ(fresh.session.level, 1);
+        EXPECT_GT(b.CountPlayable(), 0);
+    }
 }
 
 TEST_F(SaveTest, AFailedWriteLeavesNoFileBehind) {
