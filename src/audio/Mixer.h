@@ -6,6 +6,7 @@
 #include <mutex>
 #include <vector>
 
+#include "audio/SoftLimiter.h"
 #include "audio/SoundData.h"
 #include "platform/AudioDevice.h"
 
@@ -30,7 +31,8 @@ struct VoiceRequest {
 };
 
 // The software mixer every effect and song plays through: 64 voices (0..31 effects, 32..63 music)
-// summed into 16-bit stereo at the output rate, resampling by linear interpolation.
+// summed into 16-bit stereo at the output rate, resampling by linear interpolation. The sum goes
+// through a soft limiter, so effects stacked on the music bend below full scale instead of clipping.
 //
 // Threads: the main thread calls Start/Stop/Submit/IsPlaying/Retire; the audio thread calls Render.
 // They share only the pending requests, under a mutex held for a copy of a few fields. Render never
@@ -103,6 +105,7 @@ private:
 
     std::array<VoiceState, kVoices> voices_{};           // audio thread only
     std::array<std::atomic<uint32_t>, kVoices> ended_{};  // startSerial of the last play that ran out
+    SoftLimiter limiter_;                                 // audio thread only
     alignas(32) float accum_[kBlock * 2];
 };
 
