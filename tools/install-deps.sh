@@ -10,7 +10,7 @@ PACKAGES=(
   librsvg2-dev libcairo2-dev libpixman-1-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth sox
-  lintian desktop-file-utils appstream reuse
+  lintian desktop-file-utils appstream reuse qemu-user
 )
 missing=()
 for p in "${PACKAGES[@]}"; do

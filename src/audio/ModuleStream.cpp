@@ -4,15 +4,31 @@
 
 #include <algorithm>
 
+#include "platform/Files.h"
+
 namespace Kalder {
 
 std::unique_ptr<ModuleStream> ModuleStream::Load(const std::string& path, int rate, std::string& error) {
+    const platform::FileRead file = platform::ReadFile(path, kMaxFileBytes);
+    if (!file.Ok()) {
+        error = file.status == platform::FileRead::Status::Missing ? "no such file" : file.problem;
+        return nullptr;
+    }
+    return FromMemory(file.bytes.data(), file.bytes.size(), rate, error);
+}
+
+std::unique_ptr<ModuleStream> ModuleStream::FromMemory(const uint8_t* data, size_t size, int rate, std::string& error) {
+    // libxmp refuses an empty buffer only after looking at it.
+    if (size == 0 || size > kMaxFileBytes) {
+        error = "not a module libxmp can read";
+        return nullptr;
+    }
     xmp_context ctx = xmp_create_context();
     if (!ctx) {
         error = "no memory for a module player";
         return nullptr;
     }
-    if (xmp_load_module(ctx, path.c_str()) != 0) {
+    if (xmp_load_module_from_memory(ctx, data, long(size)) != 0) {
         error = "not a module libxmp can read";
         xmp_free_context(ctx);
         return nullptr;

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -10,8 +11,13 @@ namespace Kalder {
 // Restart, JumpTo and Mix, none of which allocate.
 class ModuleStream {
 public:
-    // Null with a reason in `error` when the file is missing or no module.
+    // A module file is read whole (a regular file of at most this many bytes) and played from memory.
+    static constexpr size_t kMaxFileBytes = size_t(64) << 20;
+
+    // Null with a reason in `error` when the file is missing, not a regular file, too large or no module.
     static std::unique_ptr<ModuleStream> Load(const std::string& path, int rate, std::string& error);
+    // The same for a module's bytes; the player keeps its own copy.
+    static std::unique_ptr<ModuleStream> FromMemory(const uint8_t* data, size_t size, int rate, std::string& error);
     ~ModuleStream();
     ModuleStream(const ModuleStream&) = delete;
     ModuleStream& operator=(const ModuleStream&) = delete;

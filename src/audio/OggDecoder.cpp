@@ -19,6 +19,8 @@ size_t ReadMem(void* out, size_t size, size_t count, void* source) {
     auto* m = static_cast<MemoryStream*>(source);
     if (size == 0) return 0;
     const size_t items = std::min(count, (m->size - m->pos) / size);
+    // An empty file has no buffer at all: nothing may be copied from it, not even zero bytes.
+    if (items == 0) return 0;
     std::memcpy(out, m->data + m->pos, items * size);
     m->pos += items * size;
     return items;

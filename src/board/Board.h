@@ -85,8 +85,10 @@ public:
     bool MatchRows(bool save);
     void SelectGroup(int col, int row);
 
-    // Saved games
-    bool SaveGame(int slot);
+    // Saved games. SaveGame keeps the game in progress in the slot's file (at a level summary, the
+    // next level); false when nothing was kept: the game is over (its file is deleted), this run keeps
+    // no files, or the write failed, which `problem` then explains (without it the host is told).
+    bool SaveGame(int slot, std::string* problem = nullptr);
     bool LoadGame(int slot);
     // The saved form of the board's state (used by SaveGame).
     SavedGame Capture() const;

@@ -11,9 +11,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A saved game is about 8 KB; anything far larger is not one.
-constexpr size_t kMaxSavedGameBytes = 1 << 20;
-
 } // namespace
 
 // The saved game's fields and the live fields they hold, in the file's order: one list for both
@@ -116,9 +113,12 @@ void Board::Restore(const SavedGame& g) {
         for (auto& p : column) p->walking = p->rescued = p->leader = p->abandoned = false;
 }
 
-bool Board::SaveGame(int slot) {
-    host->DeleteSavedGame(slot);
-    if (host->GameOverShown()) return false;
+bool Board::SaveGame(int slot, std::string* problem) {
+    // A finished game leaves nothing to continue, not even the save it was resumed from.
+    if (host->GameOverShown()) {
+        host->DeleteSavedGame(slot);
+        return false;
+    }
     const bool fromSummary = host->SummaryShown();
     if (fromSummary) {
         flow.playGetReady = false;
@@ -130,9 +130,15 @@ bool Board::SaveGame(int slot) {
     if (path.empty()) return false;
     std::error_code ec;
     if (fs::path(path).has_parent_path()) fs::create_directories(fs::path(path).parent_path(), ec);
+    // The slot's old file (the one this game may have been resumed from) is only ever replaced by
+    // a complete new one, so a failure leaves the last good save.
     std::string why;
     if (!platform::WriteFileAtomically(path, Capture().Serialize(), &why)) {
-        host->ReportProblem("The game could not be saved to " + path + ": " + why);
+        const std::string text = "The game could not be saved to " + path + ": " + why;
+        if (problem)
+            *problem = text;
+        else
+            host->ReportProblem(text);
         return false;
     }
     if (fromSummary) host->ShowSelectionScreen(false);
@@ -143,7 +149,7 @@ bool Board::LoadGame(int slot) {
     flow.loadPending = false;
     const std::string path = host->SavedGamePath(slot);
     if (path.empty()) return false;
-    const platform::FileRead file = platform::ReadFile(path, kMaxSavedGameBytes);
+    const platform::FileRead file = platform::ReadFile(path, SavedGame::kMaxFileBytes);
     if (file.status == platform::FileRead::Status::Missing) return false;
     if (!file.Ok()) {
         host->ReportProblem("The saved game " + path + " could not be read (" + file.problem + "). A new game starts.");
@@ -159,8 +165,8 @@ bool Board::LoadGame(int slot) {
         host->ReportProblem("The saved game " + path + " could not be resumed: " + why + ". A new game starts.");
         return false;
     }
+    // The file stays until the game is saved again or ends: a failed save must not lose it.
     Restore(*saved);
-    host->DeleteSavedGame(slot);
     return true;
 }
 

@@ -1,6 +1,7 @@
 // The per-tick state machine: one call of Update is one 10 ms step.
 #include <algorithm>
 #include <cstdlib>
+#include <limits>
 
 #include "board/Board.h"
 #include "board/Samples.h"
@@ -10,7 +11,8 @@ namespace Kalder {
 
 void Board::Update() {
     if (flow.paused || !host->FocusState()) return;
-    updateCount += 1;
+    // Starts over rather than overflow, after some 250 days of play.
+    updateCount = updateCount == std::numeric_limits<int>::max() ? 0 : updateCount + 1;
     const int type = session.gameType;
     if ((host->SummaryShown() || host->GameOverShown()) && (water.y < -29 || type == GameType::Strategy)) {
         if (Every(6)) {
@@ -375,6 +377,8 @@ void Board::GameLost() {
     pointer.selected = nullptr;
     ResetPathState();
     host->PlaySample(Sample::GameOver);
+    // The save this game may have been resumed from is not offered again.
+    host->DeleteSavedGame(session.SaveSlot());
     host->ShowGameOver();
 }
 

@@ -106,10 +106,14 @@ std::string Check(const SavedGame& g) {
     if (g.difficulty != 0 && g.difficulty != 4 && g.difficulty != 8) return "the difficulty is unknown";
     if (!In(g.level, 1, kMaxCounter) || !In(g.effectiveLevel, 0, kMaxCounter)) return "the level is out of range";
     if (!In(g.score, 0, 2000000000) || !In(g.shownScore, 0, 2000000000)) return "the score is out of range";
+    // The update counter and what is stamped or counted from it grow for as long as a game is
+    // played: any value a 32-bit counter holds is one the game may have written.
     for (int32_t v : {g.tickCounter, g.lastThunderTick, g.lastClickTick, g.lastActivityTick, g.frame4, g.frame8,
-                      g.frame12, g.levelBonus, g.comboCount, g.combosThisLevel, g.bestCombo, g.comboShown,
-                      g.comboShowTimer, g.tipTimer, g.abandonCount, g.orrinFrame, g.rampFrame, g.stampedeKinds,
-                      g.stampedeRows, g.fadeAlpha, g.noMovesFade})
+                      g.frame12})
+        if (v < 0) return "an update counter is negative";
+    for (int32_t v : {g.levelBonus, g.comboCount, g.combosThisLevel, g.bestCombo, g.comboShown, g.comboShowTimer,
+                      g.tipTimer, g.abandonCount, g.orrinFrame, g.rampFrame, g.stampedeKinds, g.stampedeRows,
+                      g.fadeAlpha, g.noMovesFade})
         if (!In(v, 0, kMaxCounter)) return "a counter is negative or too large";
     for (int32_t v : {g.waterY, g.waterStartY, g.arkLineY, g.arkX, g.arkY, g.comboFlash})
         if (!In(v, -kMaxCoordinate, kMaxCoordinate)) return "a position is out of range";

@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -36,6 +37,8 @@ struct SavedGame {
     static constexpr int kHeaderBytes = 184; // gravity .. effectiveLevel
     static constexpr int kPieceBytes = 65;
     static constexpr int kPieces = 81;
+    // A saved game is 7961 bytes (less with a shorter random state); far larger is not one.
+    static constexpr size_t kMaxFileBytes = 64 * 1024;
 
     int32_t version = kVersion;
     std::string randomState;

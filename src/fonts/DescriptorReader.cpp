@@ -1,10 +1,9 @@
 #include "fonts/DescriptorReader.h"
 
-#include <fstream>
-#include <iterator>
 
 #include "fonts/DescriptorText.h"
 #include "fonts/FontErrorHook.h"
+#include "platform/Files.h"
 
 namespace Kalder {
 
@@ -32,6 +31,7 @@ void DescriptorReader::ReportError(const std::string& message, bool failsStateme
     if (failsStatement) statementFailed_ = true;
     std::string text = errorHeader + message;
     if (!currentStatement.empty()) text += " on " + currentStatement;
+    if (problem.empty()) problem = message;
     ShowFontError(text);
 }
 
@@ -39,10 +39,13 @@ bool DescriptorReader::Load(const std::string& fileName) {
     if (loaded) return false;
     errorHeader = "Font Descriptor Error in " + fileName + "\r\n";
     currentStatement.clear();
-    std::ifstream file(fileName, std::ios::binary);
-    if (!file) return false;
+    const platform::FileRead file = platform::ReadFile(fileName, kMaxFileBytes);
+    if (!file.Ok()) {
+        problem = file.status == platform::FileRead::Status::Missing ? "the file is missing" : file.problem;
+        return false;
+    }
     sourceFile = fileName;
-    const std::string data((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const std::string data = file.Text();
 
     int line = 0;
     size_t pos = 0;

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <functional>
 #include <map>
 #include <memory>
@@ -21,7 +22,8 @@ public:
     DescriptorReader& operator=(const DescriptorReader&) = delete;
 
     // Reads the whole file once; a second call on a loaded reader refuses. Stops at the first
-    // failing statement. False without a message when the file cannot be opened.
+    // failing statement. False without a message when the file cannot be read (missing, not a
+    // regular file, over kMaxFileBytes); `problem` says why in either case.
     bool Load(const std::string& fileName);
     bool ExecuteCommand(const std::string& statement);
 
@@ -41,12 +43,16 @@ public:
     void ReportError(const std::string& message, bool failsStatement = true);
 
     static constexpr int kMaxListDepth = 200;
+    // A descriptor is a few kB; anything far larger is not one.
+    static constexpr size_t kMaxFileBytes = 1 << 20;
 
     bool loaded = false;
     std::map<std::string, std::unique_ptr<DataElement>> defines;
     std::string errorHeader;
     std::string currentStatement;
     std::string sourceFile;
+    // Why the file could not be read, or the first error it showed; empty while all is well.
+    std::string problem;
 
 protected:
     // A command gets the whole statement (its name is element 0). It returns false when it showed

@@ -2,8 +2,26 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
 
 namespace Kalder {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Two names of one file: the same path once "." and ".." and links are resolved, or the same file
+// on the disk (a hard link).
+bool SameFile(const std::string& a, const std::string& b) {
+    std::error_code ec1, ec2;
+    if (fs::equivalent(a, b, ec1)) return true;
+    const fs::path ca = fs::weakly_canonical(fs::absolute(a, ec1), ec1);
+    const fs::path cb = fs::weakly_canonical(fs::absolute(b, ec2), ec2);
+    return ec1 || ec2 ? a == b : ca == cb;
+}
+
+} // namespace
 
 static bool ParseInteger(const std::string& text, int64_t low, int64_t high, int64_t& out) {
     if (text.empty()) return false;
@@ -86,6 +104,12 @@ bool ParseCommandLine(int argc, const char* const* argv, AppOptions& o, std::str
                 error = "--root needs a folder";
                 return false;
             }
+            // Carrying on elsewhere would read other data and save where nobody looks.
+            std::error_code ec;
+            if (!fs::is_directory(o.root, ec)) {
+                error = "--root " + o.root + " is not a folder";
+                return false;
+            }
         } else if (arg == "--demo-record") {
             if (!needValue(o.demoRecord)) return false;
         } else if (arg == "--demo-play") {
@@ -110,7 +134,7 @@ bool ParseCommandLine(int argc, const char* const* argv, AppOptions& o, std::str
             return false;
         }
     }
-    if (!o.demoRecord.empty() && !o.demoPlay.empty() && o.demoRecord == o.demoPlay) {
+    if (!o.demoRecord.empty() && !o.demoPlay.empty() && SameFile(o.demoRecord, o.demoPlay)) {
         error = "--demo-record and --demo-play name the same file";
         return false;
     }

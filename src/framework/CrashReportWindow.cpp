@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -16,6 +15,7 @@
 #include "framework/KalderApp.h"
 #include "framework/WidgetManager.h"
 #include "graphics/Graphics.h"
+#include "platform/Files.h"
 
 namespace Kalder {
 
@@ -232,10 +232,10 @@ std::string CrashReportApology(const std::string& reportFile) {
 int ShowCrashReportWindow(const AppOptions& options) {
     std::string report;
     {
-        std::ifstream in(options.crashReport, std::ios::binary);
-        std::ostringstream text;
-        if (in) text << in.rdbuf();
-        report = in ? text.str() : "The crash report could not be read from " + options.crashReport + ".";
+        // A report is a few kB; the window shows no more than this of anything else.
+        constexpr size_t kMaxReportBytes = 1 << 20;
+        const platform::FileRead file = platform::ReadFile(options.crashReport, kMaxReportBytes);
+        report = file.Ok() ? file.Text() : "The crash report could not be read from " + options.crashReport + ".";
     }
     AppOptions windowOptions = options;
     windowOptions.windowed = true;

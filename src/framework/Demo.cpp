@@ -1,7 +1,8 @@
 #include "framework/Demo.h"
 
-#include <fstream>
 #include <sstream>
+
+#include "platform/Files.h"
 
 namespace Kalder {
 
@@ -83,11 +84,13 @@ bool ParseDemoLine(const std::string& raw, DemoEvent& out, std::string& error) {
 }
 
 bool ReadDemoFile(const std::string& path, std::vector<DemoEvent>& out, std::string& error) {
-    std::ifstream in(path);
-    if (!in) {
-        error = path + ": cannot be read";
+    const platform::FileRead file = platform::ReadFile(path, kMaxDemoFileBytes);
+    if (!file.Ok()) {
+        error = path + ": cannot be read (" +
+                (file.status == platform::FileRead::Status::Missing ? std::string("no such file") : file.problem) + ")";
         return false;
     }
+    std::istringstream in(file.Text());
     std::string line;
     int number = 0;
     int64_t last = 0;

@@ -21,7 +21,11 @@ std::string FormatDemoEvent(const DemoEvent& e);
 // Parses one line; false for a line that holds no event (blank or comment) or a bad one, with the
 // reason in `error` for a bad one.
 bool ParseDemoLine(const std::string& line, DemoEvent& out, std::string& error);
-// Reads a whole demo; false with "file:line: reason" on the first bad line or an unreadable file.
+// A demo file of more than this is refused: hours of play with the mouse moving all the time
+// stay far below it.
+constexpr size_t kMaxDemoFileBytes = size_t(64) << 20;
+// Reads a whole demo; false with "file:line: reason" on the first bad line, or "file: reason" for a
+// file that cannot be read (missing, a folder, a pipe or device, over the limit).
 bool ReadDemoFile(const std::string& path, std::vector<DemoEvent>& out, std::string& error);
 
 // Appends events to a demo file as they are delivered.

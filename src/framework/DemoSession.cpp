@@ -45,8 +45,21 @@ void DemoSession::TakeScreenshots(int64_t update, WidgetManager& widgets) {
     while (nextScreenshot_ < screenshots_.size() && screenshots_[nextScreenshot_].first <= update) {
         const std::string& file = screenshots_[nextScreenshot_++].second;
         auto* screen = dynamic_cast<MemoryImage*>(widgets.screenImage);
-        if (!screen || !WritePng(*screen, file)) platform::DebugOutput("cannot write the screenshot " + file + "\n");
+        if (!screen || !WritePng(*screen, file)) {
+            platform::DebugOutput("cannot write the screenshot " + file + "\n");
+            ++failedScreenshots_;
+        }
     }
+}
+
+int DemoSession::MissingScreenshots() {
+    int missing = failedScreenshots_;
+    failedScreenshots_ = 0;
+    for (; nextScreenshot_ < screenshots_.size(); ++nextScreenshot_, ++missing)
+        platform::DebugOutput("no screenshot " + screenshots_[nextScreenshot_].second +
+                              ": the run ended before update " + std::to_string(screenshots_[nextScreenshot_].first) +
+                              "\n");
+    return missing;
 }
 
 // A hash of every update's screen, so two builds can be compared frame by frame.

@@ -35,6 +35,9 @@ public:
     // After update `update`: the screenshots due and the frame log's line.
     void AfterUpdate(int64_t update, WidgetManager& widgets);
     void Close();
+    // The screenshots asked for that were not written: the files that could not be written and
+    // those of updates the run never reached. Each is reported once, as the run ends.
+    int MissingScreenshots();
 
 private:
     void TakeScreenshots(int64_t update, WidgetManager& widgets);
@@ -46,6 +49,7 @@ private:
     DemoRecorder recorder_;
     std::vector<std::pair<int64_t, std::string>> screenshots_; // by update
     size_t nextScreenshot_ = 0;
+    int failedScreenshots_ = 0;
     std::FILE* frameLog_ = nullptr;
 };
 

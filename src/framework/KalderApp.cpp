@@ -234,6 +234,9 @@ void KalderApp::Start() {
     DeleteDeferred();
     running_ = false;
     if (loadingThread_.joinable()) loadingThread_.join();
+    LoopEnded();
+    // Screenshots the command line asked for and did not get make a failed run.
+    if (demo_.MissingScreenshots() > 0 && exitCode_ == 0) exitCode_ = 1;
     if (statsWanted_) PrintLoopStats(loops, startTime);
 }
 
@@ -482,8 +485,9 @@ void KalderApp::RegistryWriteString(const std::string& name, const std::string& 
 
 void KalderApp::LoadSettings() {
     if (!OpenSettings()) return;
-    if (auto v = RegistryReadDword("MusicVolume")) musicVolume_ = *v / 100.0;
-    if (auto v = RegistryReadDword("SfxVolume")) sfxVolume_ = *v / 100.0;
+    // Volumes are percentages; a hand-edited file may hold anything that fits 32 bits.
+    if (auto v = RegistryReadDword("MusicVolume")) musicVolume_ = std::min<uint32_t>(*v, 100) / 100.0;
+    if (auto v = RegistryReadDword("SfxVolume")) sfxVolume_ = std::min<uint32_t>(*v, 100) / 100.0;
     if (auto v = RegistryReadDword("Muted")) muteCount_ = *v != 0 ? 1 : 0;
     if (auto v = RegistryReadDword("ScreenMode")) windowed_ = *v == 0;
     if (auto v = RegistryReadDword("CustomCursors")) input_.SetCustomCursors(*v != 0);
@@ -491,8 +495,9 @@ void KalderApp::LoadSettings() {
 
 void KalderApp::SaveSettings() {
     if (!OpenSettings()) return;
-    RegistryWriteDword("MusicVolume", uint32_t(int(musicVolume_ * 100)));
-    RegistryWriteDword("SfxVolume", uint32_t(int(sfxVolume_ * 100)));
+    auto percent = [](double volume) { return uint32_t(std::clamp(volume, 0.0, 1.0) * 100); };
+    RegistryWriteDword("MusicVolume", percent(musicVolume_));
+    RegistryWriteDword("SfxVolume", percent(sfxVolume_));
     RegistryWriteDword("Muted", muteCount_ > 0 ? 1 : 0);
     RegistryWriteDword("ScreenMode", windowed_ ? 0 : 1);
     RegistryWriteDword("CustomCursors", input_.CustomCursors() ? 1 : 0);

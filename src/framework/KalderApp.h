@@ -177,6 +177,10 @@ public:
     void RemoveMemoryImage(MemoryImage* image) override;
 
 protected:
+    // The player closed the window; the game may first have something to say.
+    virtual void CloseWindow() { Shutdown(); }
+    // The main loop has ended, before anything is torn down.
+    virtual void LoopEnded() {}
     // The game's identity, set by its constructor: the name the settings and the run information
     // use, the window's title and the settings' key.
     void SetProduct(const std::string& name, const std::string& title, const std::string& registryKey);
@@ -211,7 +215,7 @@ private:
     // CrashRunInfo
     bool CanShowReportWindow() const override { return system_ && system_->HasDisplay(); }
     // InputListener
-    void CloseRequested() override { Shutdown(); }
+    void CloseRequested() override { CloseWindow(); }
     void MinimizedChanged(bool minimized) override;
     void FocusChanged(bool hasFocus) override;
     void ActivationChanged(bool active) override;

@@ -1,5 +1,7 @@
 #include "game/GameAssets.h"
 
+#include "fonts/FontData.h"
+#include "fonts/FontErrorHook.h"
 #include "fonts/ImageFont.h"
 #include "graphics/DDImage.h"
 #include "graphics/ImageLoader.h"
@@ -28,9 +30,41 @@ std::string GameAssets::LoadImages(DDInterface* device, const platform::GameFold
     return "";
 }
 
-void GameAssets::LoadFonts(const platform::GameFolders& folders) {
-    for (int id = 0; id < FontId::Count; ++id)
-        fonts_[size_t(id)] = std::make_unique<ImageFont>(folders.DataFile(std::string("data/") + FontId::FileName(id)));
+namespace {
+
+// While it lives, font errors are kept (the first one) instead of shown.
+class FirstFontError {
+public:
+    FirstFontError() {
+        previous_ = SetFontErrorHook([this](const std::string&, const std::string& text) {
+            if (text_.empty()) text_ = text;
+        });
+    }
+    ~FirstFontError() { SetFontErrorHook(std::move(previous_)); }
+    FirstFontError(const FirstFontError&) = delete;
+    FirstFontError& operator=(const FirstFontError&) = delete;
+    const std::string& Text() const { return text_; }
+
+private:
+    FontErrorHook previous_;
+    std::string text_;
+};
+
+} // namespace
+
+std::string GameAssets::LoadFonts(const platform::GameFolders& folders) {
+    // One message for the first problem, rather than a message box for each failing statement.
+    FirstFontError errors;
+    for (int id = 0; id < FontId::Count; ++id) {
+        const std::string path = folders.DataFile(std::string("data/") + FontId::FileName(id));
+        fonts_[size_t(id)] = std::make_unique<ImageFont>(path);
+        const FontData& data = fonts_[size_t(id)]->Data();
+        if (!errors.Text().empty()) return errors.Text();
+        if (!data.loaded) return "Failed to load the font " + path + ": " + data.problem;
+        // Without a layer nothing can be drawn, and the title would wait for ever for its text.
+        if (data.layers.empty()) return "Failed to load the font " + path + ": it defines no characters";
+    }
+    return "";
 }
 
 Image* GameAssets::GetImage(int index) const {

@@ -29,9 +29,10 @@ public:
     // the empty entry left out. Stops at the first picture that cannot be read and returns its
     // message for the player ("Failed to load images\NAME"); "" when all loaded.
     std::string LoadImages(DDInterface* device, const platform::GameFolders& folders);
-    // Loads the fonts from the data folder's data/ in FontId order; a descriptor that cannot be
-    // read reports through the font error hook.
-    void LoadFonts(const platform::GameFolders& folders);
+    // Loads the fonts from the data folder's data/ in FontId order. Stops at the first descriptor
+    // that is missing, cannot be read, fails a statement or defines no characters and returns its
+    // message for the player, naming the file; "" when all loaded.
+    std::string LoadFonts(const platform::GameFolders& folders);
 
     Image* GetImage(int index) const;
     ImageFont* Font(int id) const;

@@ -1,6 +1,8 @@
 #include "game/HighScoreTable.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <system_error>
 
 #include "platform/Files.h"
 
@@ -94,9 +96,13 @@ HighScoreTable::ReadStatus HighScoreTable::Read(const std::string& path, std::st
     }
     int tampered = 0;
     ReadStatus status = Parse(file.Text(), &tampered);
+    // The next write replaces the damaged file: a copy is kept beside it for inspection.
+    std::error_code ec;
+    if (status == ReadStatus::Damaged) std::filesystem::rename(path, path + ".bad", ec);
     if (problem) {
         if (status == ReadStatus::Damaged)
-            *problem = "The high score file " + path + " is damaged; the entries it lacks are back at their defaults.";
+            *problem = "The high score file " + path + " is damaged; the entries it lacks are back at their defaults." +
+                       (ec ? "" : " It is kept as " + path + ".bad.");
         else if (tampered > 0)
             *problem = "The high score file " + path + " has " + std::to_string(tampered) +
                        " altered score(s); they count only modulo 256.";

@@ -47,7 +47,8 @@ public:
     static int32_t Check(int32_t score, std::string_view name);
 
     // Reads the file at path (the defaults first). `problem` receives a description of a damaged
-    // file or of one that could not be read (which counts as damaged).
+    // file or of one that could not be read (which counts as damaged). A damaged file is moved
+    // aside to "PATH.bad" before anything replaces it.
     ReadStatus Read(const std::string& path, std::string* problem = nullptr);
     // Replaces the file whole (WriteFileAtomically), so the old table survives a failure halfway.
     // False, with the reason in `problem`, when that cannot be done.

@@ -23,9 +23,9 @@ OrrinApp::OrrinApp() {
 }
 
 OrrinApp::~OrrinApp() {
-    destroying_ = true;
-    // Closing the program in the middle of a game keeps it for Continue.
-    if (board_ && !gameOver_) board_->SaveGame(session.SaveSlot());
+    // Closing the program in the middle of a game keeps it for Continue (a run ended by its loop
+    // has kept it already).
+    if (std::string problem = KeepGameAtExit(); !problem.empty()) ReportProblem(problem);
     // Screens queued for deletion still reach back into the application: delete them while it is whole.
     DeleteDeferred();
     auto drop = [this](auto*& screen) {
@@ -60,7 +60,9 @@ void OrrinApp::Init() {
     // The very first run plays in a window; after that the stored screen mode decides.
     if (!RegistryReadDword("ScreenMode") && !Options().windowed && !Windowed()) SetWindowed(true);
 
-    if (std::string problem = assets_.LoadImages(DisplayDevice(), Folders()); !problem.empty()) {
+    std::string problem = assets_.LoadImages(DisplayDevice(), Folders());
+    if (problem.empty()) problem = assets_.LoadFonts(Folders());
+    if (!problem.empty()) {
         ShowFatalError(problem);
         RequestFatalShutdown();
         // A fatal error is not a successful run.
@@ -68,7 +70,6 @@ void OrrinApp::Init() {
         Shutdown();
         return;
     }
-    assets_.LoadFonts(Folders());
     LoadSongs();
     renderer_ = std::make_unique<BoardRenderer>(assets_, *this, session);
 

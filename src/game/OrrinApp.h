@@ -46,6 +46,8 @@ public:
     Dialog* CreateDialog(int id, bool modal, const std::string& header, const std::string& lines,
                          const std::string& footer, int buttonMode) override;
     void AppLostFocus() override;
+    void CloseWindow() override;
+    void LoopEnded() override;
 
     // BoardHost
     void PlaySample(int id) override { PlaySound(id); }
@@ -123,6 +125,12 @@ private:
     MemoryImage* ComposeCornerImage(int labelIndex);
     void SetBoardPaused(bool paused);
     void QuitToMenu();
+    // Keeps the game in progress for Continue as the program ends, once; the problem when it could
+    // not be written.
+    std::string KeepGameAtExit();
+    // A save that failed: the player is told what and why (standard error and the exit code too,
+    // for a run nobody watches) before the menu follows or, with `thenExit`, the program ends.
+    void ShowSaveFailed(const std::string& problem, bool thenExit);
 
     // Screens, each owned through its pointer and deleted through the deferred-delete list.
     Board* board_ = nullptr;
@@ -141,7 +149,10 @@ private:
 
     GameAssets assets_;
     std::unique_ptr<BoardRenderer> renderer_;
+    // The program is ending: no more screens, and the game in progress is kept at most once.
     bool destroying_ = false;
+    bool gameKept_ = false;
+    bool exitAfterSaveFailed_ = false;
 };
 
 } // namespace Kalder

@@ -1,5 +1,6 @@
 // Dialogs, the dispatcher of every button that reports to the application, and quitting.
-#include <cstdio>
+#include <filesystem>
+#include <system_error>
 
 #include "board/Board.h"
 #include "board/Samples.h"
@@ -119,6 +120,13 @@ void OrrinApp::ButtonDepress(int id) {
         SetBoardPaused(false);
         CloseDialog(DialogId::Quit);
         return;
+    case ButtonId::Yes(DialogId::SaveFailed):
+        CloseDialog(DialogId::SaveFailed);
+        if (exitAfterSaveFailed_)
+            Shutdown();
+        else if (board_)
+            ShowSelectionScreen(false);
+        return;
     case ButtonId::Yes(DialogId::ModeHelp):
         CloseDialog(DialogId::ModeHelp);
         SetBoardPaused(false);
@@ -155,8 +163,52 @@ void OrrinApp::QuitToMenu() {
         return;
     }
     // Saving at a level summary starts the next level, saves it and shows the menu itself.
-    board_->SaveGame(session.SaveSlot());
+    std::string problem;
+    board_->SaveGame(session.SaveSlot(), &problem);
+    if (!problem.empty()) {
+        ShowSaveFailed(problem, false);
+        return;
+    }
     if (board_) ShowSelectionScreen(false);
+}
+
+std::string OrrinApp::KeepGameAtExit() {
+    destroying_ = true;
+    if (!board_ || gameOver_ || gameKept_) return {};
+    gameKept_ = true;
+    std::string problem;
+    board_->SaveGame(session.SaveSlot(), &problem);
+    return problem;
+}
+
+void OrrinApp::CloseWindow() {
+    if (FindDialog(DialogId::SaveFailed)) {
+        Shutdown();
+        return;
+    }
+    if (std::string problem = KeepGameAtExit(); !problem.empty()) {
+        ShowSaveFailed(problem, true);
+        return;
+    }
+    Shutdown();
+}
+
+void OrrinApp::LoopEnded() {
+    if (std::string problem = KeepGameAtExit(); !problem.empty()) {
+        ReportProblem(problem);
+        if (ExitCode() == 0) SetExitCode(1);
+    }
+}
+
+void OrrinApp::ShowSaveFailed(const std::string& problem, bool thenExit) {
+    ReportProblem(problem);
+    if (ExitCode() == 0) SetExitCode(1);
+    SetBoardPaused(true);
+    exitAfterSaveFailed_ = thenExit;
+    Dialog* d = ShowDialog(DialogId::SaveFailed, true, "GAME NOT SAVED",
+                           problem + "\n\nThe game in progress is not kept; a game saved before stays as it was.",
+                           "OK", 3);
+    if (d) d->Resize(110, 95, 420, d->GetPreferredHeight(420));
 }
 
 void OrrinApp::ConfirmQuit() {
@@ -255,10 +307,9 @@ void OrrinApp::ShowRecordScoreDialog(const std::string& text) {
 
 bool OrrinApp::SavedGameExists(int slot) const {
     const std::string path = SavedGamePath(slot);
-    std::FILE* f = path.empty() ? nullptr : std::fopen(path.c_str(), "rb");
-    if (!f) return false;
-    std::fclose(f);
-    return true;
+    // Looked up, never opened: opening a pipe planted there would wait for ever.
+    std::error_code ec;
+    return !path.empty() && std::filesystem::exists(path, ec);
 }
 
 bool OrrinApp::AnySavedGame() const { return SavedGameExists(0) || SavedGameExists(1) || SavedGameExists(2); }

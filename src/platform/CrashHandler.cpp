@@ -438,7 +438,10 @@ const char* CrashSystemText() { return gSystemText; }
 
 
 bool CrashWriteFile(const char* path, const char* data, size_t size) {
-    int fd = open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    // The old report goes first, by its name: a link planted there (symbolic or hard) is removed
+    // rather than followed, and the new file is made only if nothing has taken the name since.
+    unlink(path);
+    int fd = open(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd < 0) return false;
     bool ok = true;
     while (size > 0) {

@@ -95,7 +95,8 @@ void ResolveCrashLocations(CrashInfo& info);
 // ended by "\r\n". The libraries the game runs on are CrashLibraryText (platform/Backend.h).
 const char* CrashSystemText();
 
-// Writes a whole file (created or truncated); false on failure.
+// Writes a whole file, made anew in place of whatever had its name (a link there is removed, never
+// followed); false on failure.
 bool CrashWriteFile(const char* path, const char* data, size_t size);
 void CrashWriteStderr(const char* data, size_t size);
 // Replaces the process with the game's own executable showing the report saved at `reportPath`

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -32,6 +33,10 @@ public:
 
     const std::string& Path() const { return path_; }
 
+    // Far more than any settings file this game writes (a few hundred bytes); a larger file is
+    // not read.
+    static constexpr size_t kMaxBytes = 64 * 1024;
+
 private:
     struct Line {
         std::string name;  // empty for a line kept as it is
@@ -40,8 +45,6 @@ private:
     Line* FindLine(const std::string& name);
     const Line* FindLine(const std::string& name) const;
 
-    // Far more than any settings file this game writes.
-    static constexpr size_t kMaxBytes = 1 << 20;
 
     std::string path_;
     std::vector<Line> lines_;

@@ -7,8 +7,10 @@
 #include "audio/AudioEngine.h"
 #include "audio/AudioFixtures.h"
 #include "audio/MixerMusicInterface.h"
+#include "audio/ModuleStream.h"
 #include "audio/OggDecoder.h"
 #include "audio/WaveFile.h"
+#include "platform/HostileFiles.h"
 
 namespace Kalder {
 namespace {
@@ -250,6 +252,19 @@ TEST_F(MusicTest, ModulesPlayOnceOrLoop) {
 
     test::WriteBytes(folders.SourceOf("junk.mod"), std::vector<uint8_t>(64, 7));
     EXPECT_FALSE(music.LoadMusic(6, "junk.mod"));
+}
+
+TEST_F(MusicTest, OnlyARegularFileOfAModulesSizeIsLoaded) {
+    std::filesystem::create_directories(folders.source);
+    const std::string path = folders.SourceOf("tune.mod");
+    for (const auto& hostile : test::HostileFiles()) {
+        SCOPED_TRACE(hostile.what);
+        ASSERT_TRUE(hostile.make(path, ModuleStream::kMaxFileBytes));
+        std::string error;
+        EXPECT_FALSE(ModuleStream::Load(path, 44100, error));
+        EXPECT_FALSE(error.empty());
+        std::filesystem::remove_all(path);
+    }
 }
 
 TEST(MusicWithoutDevice, LoadsNothingAndIgnoresEverything) {

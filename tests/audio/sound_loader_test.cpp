@@ -343,6 +343,8 @@ TEST(DecoderTest, DamagedCompressedStreamsAreRefused) {
     std::string error;
     EXPECT_FALSE(DecodeOgg(junk.data(), junk.size(), sound, error));
     EXPECT_FALSE(DecodeOgg(ogg.data(), 40, sound, error));
+    // An empty file read into memory has no buffer at all (the sanitiser build sees any copy from it).
+    EXPECT_FALSE(DecodeOgg(nullptr, 0, sound, error));
     EXPECT_FALSE(DecodeMp3(junk.data(), junk.size(), sound, error));
     EXPECT_FALSE(DecodeMp3(nullptr, 0, sound, error));
     EXPECT_FALSE(DecodeMp3(ogg.data(), ogg.size(), sound, error));

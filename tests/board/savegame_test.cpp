@@ -12,6 +12,7 @@
 #include "board/Samples.h"
 #include "board/SavedGame.h"
 #include "framework/Random.h"
+#include "platform/HostileFiles.h"
 
 namespace Kalder::test {
 namespace {
@@ -127,7 +128,7 @@ TEST_F(SaveTest, AFixtureFileResumesAsTheGameItDescribes) {
     ProcessRandom::Seed(3);
     host.session.gameType = GameType::Strategy;
     Board b(&host, host.session, true);
-    EXPECT_FALSE(fs::exists(Path(1))); // a saved game is resumed once
+    EXPECT_EQ(ReadBytes(Path(1)), FixtureFile()); // kept until a new save replaces it or the game ends
     EXPECT_EQ(host.session.level, 6);
     EXPECT_EQ(host.session.difficulty, 4);
     EXPECT_EQ(host.session.score, 4321);
@@ -194,12 +195,46 @@ TEST_F(SaveTest, PlayedGamesComeBackExactlyAsTheyWereSaved) {
         if (type == GameType::Stampede) {
             EXPECT_EQ(resume.session.savedGameType, GameType::Action);
         }
-        EXPECT_FALSE(fs::exists(play.SavedGamePath(slot)));
+        // The file stays until a new save replaces it or the game ends, so nothing is lost meanwhile.
+        EXPECT_EQ(ReadBytes(play.SavedGamePath(slot)), file);
         // The resumed game goes on.
         RunTicks(again, resume, 200);
         ++checked;
     }
     EXPECT_GE(checked, 12);
+}
+
+// The update counter and the stamps taken from it only grow: a long enough game reaches any
+// non-negative value, and its own loader must take it back.
+TEST_F(SaveTest, CountersAtTheirExtremesComeBackFromTheFile) {
+    const struct {
+        const char* name;
+        int32_t value;
+    } values[] = {{"zero", 0}, {"past a billion", 1000000001}, {"the largest", 2147483647}};
+    for (const auto& v : values) {
+        SCOPED_TRACE(v.name);
+        ProcessRandom::Seed(6);
+        ScratchHost play;
+        auto b = MakeBoard(play, GameType::Action);
+        b->updateCount = v.value;
+        BoardParts& parts = Parts(*b);
+        parts.weather.lastThunderTick = parts.pointer.lastClickTick = parts.pointer.lastActivityTick = v.value;
+        parts.clocks.frame4 = v.value / 4;
+        parts.clocks.frame8 = v.value / 8;
+        parts.clocks.frame12 = v.value / 12;
+        ASSERT_TRUE(b->SaveGame(0));
+        const std::string file = ReadBytes(play.SavedGamePath(0));
+        EXPECT_EQ(Get32(file, 2517), v.value);
+
+        ScratchHost resume;
+        fs::remove_all(resume.saveDir);
+        resume.saveDir = play.saveDir;
+        Board again(&resume, resume.session, true);
+        resume.saveDir.clear();
+        EXPECT_TRUE(resume.problems.empty()) << resume.problems.front();
+        EXPECT_EQ(again.updateCount, v.value);
+        EXPECT_EQ(FirstDifference(again.Capture().Serialize(), file), "same");
+    }
 }
 
 TEST_F(SaveTest, PiecesOnTheirWayOutComeBackAsEmptyCells) {
@@ -263,7 +298,6 @@ TEST_F(SaveTest, DamagedFilesAreRefusedWhole) {
     cases.push_back({"game type 2", with32(2505, 2)});
     cases.push_back({"state 10", with32(2513, 10)});
     cases.push_back({"negative tick counter", with32(2517, -5)});
-    cases.push_back({"huge tick counter", with32(2517, 2147483647)});
     cases.push_back({"level 0", with32(2676, 0)});
     cases.push_back({"difficulty 5", with32(2680, 5)});
     cases.push_back({"huge score", with32(7953, 2147483647)});
@@ -301,6 +335,21 @@ TEST_F(SaveTest, ARefusedFileIsSetAsideAndAFreshGameStarts) {
     EXPECT_EQ(Parts(b).flow.state, BoardState::Intro);
     EXPECT_GT(b.CountPlayable(), 0);
     EXPECT_EQ(Parts(b).water.y, 418);
+}
+
+TEST_F(SaveTest, OnlyARegularFileOfASavesSizeIsRead) {
+    for (const auto& hostile : HostileFiles()) {
+        SCOPED_TRACE(hostile.what);
+        ScratchHost fresh;
+        ASSERT_TRUE(hostile.make(fresh.SavedGamePath(1), SavedGame::kMaxFileBytes));
+        ProcessRandom::Seed(3);
+        fresh.session.gameType = GameType::Strategy;
+        Board b(&fresh, fresh.session, true);
+        ASSERT_EQ(fresh.problems.size(), 1u);
+        EXPECT_NE(fresh.problems[0].find("could not be read"), std::string::npos) << fresh.problems[0];
+        EXPECT_EQ(fresh.session.level, 1);
+        EXPECT_GT(b.CountPlayable(), 0);
+    }
 }
 
 TEST_F(SaveTest, AFailedWriteLeavesNoFileBehind) {

@@ -1,11 +1,17 @@
 // The report's text, from faults described by hand.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 
 #include "framework/CrashReport.h"
+#include "platform/CrashHandler.h"
 
 namespace Kalder {
 namespace {
@@ -159,6 +165,46 @@ TEST(CrashReportText, AnOverlongReportIsCutAtTheCapacity) {
     EXPECT_EQ(report->Length(), CrashReport::kCapacity);
     EXPECT_EQ(report->FileLength(), CrashReport::kCapacity + 2);
     EXPECT_EQ(std::strlen(report->FileText()), report->FileLength());
+}
+
+std::string Slurp(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// Whatever was planted at the report's name, the report lands in a new file of its own and the
+// planted thing's target keeps its contents.
+TEST(CrashReportFile, ALinkAtTheReportsNameIsReplacedNeverFollowed) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("orrin-crashfile-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const fs::path report = dir / "crash.txt", target = dir / "precious";
+    const struct {
+        const char* what;
+        void (*plant)(const fs::path& report, const fs::path& target);
+    } cases[] = {
+        {"nothing", [](const fs::path&, const fs::path&) {}},
+        {"an old report", [](const fs::path& r, const fs::path&) { std::ofstream(r) << "an older, longer report"; }},
+        {"a link to another file", [](const fs::path& r, const fs::path& t) { fs::create_symlink(t, r); }},
+        {"a dangling link", [](const fs::path& r, const fs::path& t) { fs::create_symlink(t.string() + ".new", r); }},
+        {"a hard link to another file", [](const fs::path& r, const fs::path& t) { fs::create_hard_link(t, r); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::ofstream(target) << "keep me";
+        c.plant(report, target);
+        const std::string text = "the report";
+        ASSERT_TRUE(platform::CrashWriteFile(report.c_str(), text.data(), text.size()));
+        EXPECT_FALSE(fs::is_symlink(report));
+        EXPECT_EQ(Slurp(report), text);
+        EXPECT_EQ(Slurp(target), "keep me");
+        EXPECT_FALSE(fs::exists(target.string() + ".new"));
+        fs::remove(report);
+    }
+    fs::remove_all(dir);
 }
 
 } // namespace

@@ -36,6 +36,8 @@ public:
     // Runs the program: --headless --seed --ticks, the demo and the screenshots.
     RunResult Run(uint32_t seed, int64_t ticks, bool withSound = false);
     void ClearDemo() { demo_.clear(); shots_.clear(); }
+    // A full disk for the next runs: no file the program writes may grow past `bytes` (0: no limit).
+    void LimitFileSize(size_t bytes) { fileSizeLimit_ = bytes; }
 
     std::optional<SavedGame> LoadSave(int slot) const;
     const std::filesystem::path& Root() const { return root_; }
@@ -45,6 +47,7 @@ private:
     std::filesystem::path dir_, root_, config_;
     std::string demo_;
     std::vector<std::string> shots_;
+    size_t fileSizeLimit_ = 0;
 };
 
 // Pixel words of a PNG screenshot (red low byte), or empty.

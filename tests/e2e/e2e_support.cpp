@@ -88,6 +88,9 @@ RunResult GameRun::Run(uint32_t seed, int64_t ticks, bool withSound) {
            std::to_string(ticks) + " --root " + Quote(root_.string()) + " --demo-play " + Quote(demo.string());
     for (const std::string& s : shots_) cmd += " --screenshot " + Quote(s);
     cmd += " >/dev/null 2>" + Quote(errors.string());
+    // The signal a write past the limit raises is ignored (and stays so in the program), so the
+    // write fails as on a full disk.
+    if (fileSizeLimit_ > 0) cmd = "trap '' XFSZ; prlimit --fsize=" + std::to_string(fileSizeLimit_) + " " + cmd;
     int status = std::system(cmd.c_str());
     RunResult r;
     r.exitedNormally = status != -1 && WIFEXITED(status);

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
+#include <sstream>
 
 #include "board/Board.h"
 #include "board/BoardHost.h"
@@ -36,6 +38,13 @@ void EnterGame(GameRun& run, int x, int y) {
 void QuitToMenu(GameRun& run, int64_t update) {
     run.Click(update, kAt.cornerQuitX, kAt.cornerQuitY);
     run.Click(update + 20, kAt.QuitYesX(), kAt.QuitYesY(DialogButtonHeight()));
+}
+
+std::string ReadFileBytes(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
 }
 
 int AnimalsIn(const SavedGame& g) {
@@ -158,6 +167,59 @@ TEST(GameFlow, ClosingTheProgramKeepsTheGameAndTheSettings) {
     EXPECT_NE(settings.find("ShowHints=0"), std::string::npos) << settings;
     EXPECT_NE(settings.find("ShowTutorial=0"), std::string::npos) << settings;
     EXPECT_NE(settings.find("LastScoreName=Noah"), std::string::npos) << settings;
+}
+
+// A full disk when the continued game is saved again: the player hears of it (standard error and
+// the exit code, headless) and the last good save is still there to continue.
+TEST(GameFlow, AFailedSaveIsReportedAndTheLastGoodSaveStays) {
+    GameRun run("fullsave");
+    run.WriteSettings("ShowTutorial=0\n");
+    EnterGame(run, kAt.actionX, kAt.actionY);
+    QuitToMenu(run, 700);
+    RunResult first = run.Run(7, 800);
+    ASSERT_EQ(first.exitCode, 0) << first.errors;
+    const std::string before = ReadFileBytes(run.Root() / "data/savegame0.dat");
+    ASSERT_EQ(before.size(), 7961u);
+
+    run.ClearDemo();
+    EnterGame(run, kAt.continueX, kAt.continueY);
+    QuitToMenu(run, 500);
+    run.LimitFileSize(4000);
+    RunResult second = run.Run(8, 700);
+    ASSERT_TRUE(second.exitedNormally) << second.errors;
+    EXPECT_NE(second.exitCode, 0) << "a lost save was reported as success";
+    EXPECT_NE(second.errors.find("The game could not be saved to " + (run.Root() / "data/savegame0.dat").string()),
+              std::string::npos)
+        << second.errors;
+    EXPECT_EQ(ReadFileBytes(run.Root() / "data/savegame0.dat"), before);
+}
+
+// A font the title cannot draw with ends the program like a missing picture, naming the file.
+TEST(GameFlow, AFontDescriptorThatCannotBeUsedStopsTheProgram) {
+    const struct {
+        const char* what;
+        void (*spoil)(const fs::path& file);
+    } cases[] = {
+        {"missing", [](const fs::path& f) { fs::remove(f); }},
+        {"empty", [](const fs::path& f) { std::ofstream(f, std::ios::trunc).close(); }},
+        {"broken", [](const fs::path& f) { std::ofstream(f, std::ios::trunc) << "Bogus one two;\n"; }},
+        {"a link to endless zeros",
+         [](const fs::path& f) {
+             fs::remove(f);
+             fs::create_symlink("/dev/zero", f);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameRun run("font");
+        const fs::path font = run.Root() / "data/fontsmall.txt";
+        c.spoil(font);
+        RunResult r = run.Run(1, 300);
+        ASSERT_TRUE(r.exitedNormally) << "the program crashed: " << r.errors;
+        EXPECT_NE(r.exitCode, 0) << "the title waited for a font that never came";
+        EXPECT_NE(r.errors.find(font.string()), std::string::npos) << r.errors;
+        EXPECT_NE(r.errors.find("FATAL ERROR"), std::string::npos) << r.errors;
+    }
 }
 
 TEST(GameFlow, AMissingPictureStopsTheProgramWithAFatalError) {

@@ -3,6 +3,7 @@
 #include "fonts/DescriptorText.h"
 #include "fonts/FontData.h"
 #include "fonts/FontTestSupport.h"
+#include "platform/HostileFiles.h"
 
 namespace Kalder {
 namespace {
@@ -143,6 +144,24 @@ TEST(DescriptorFile, QuotesHashesAndASecondLoad) {
     FontData missing;
     EXPECT_FALSE(missing.Load((dir.path / "absent.txt").string()));
     EXPECT_TRUE(errors.texts.empty());
+}
+
+TEST(DescriptorFile, OnlyARegularFileOfADescriptorsSizeIsRead) {
+    TempDir dir;
+    const std::string file = (dir.path / "font.txt").string();
+    for (const auto& hostile : test::HostileFiles()) {
+        SCOPED_TRACE(hostile.what);
+        ASSERT_TRUE(hostile.make(file, DescriptorReader::kMaxFileBytes));
+        ErrorCapture errors;
+        FontData data;
+        EXPECT_FALSE(data.Load(file));
+        EXPECT_FALSE(data.loaded);
+        EXPECT_FALSE(data.problem.empty());
+        std::filesystem::remove_all(file);
+    }
+    FontData missing;
+    EXPECT_FALSE(missing.Load(file));
+    EXPECT_EQ(missing.problem, "the file is missing");
 }
 
 TEST(DescriptorCommands, DefinedNamesResolveWithoutRegardToCase) {

@@ -64,6 +64,33 @@ TEST_F(AppSettingsTest, StoredValuesConvertBothWays) {
     EXPECT_EQ(Read(), "MusicVolume=40\nSfxVolume=100\nMuted=1\nScreenMode=1\nCustomCursors=1\nGameValue=3\n");
 }
 
+// Volumes are percentages whatever the file says, and go back as percentages.
+TEST_F(AppSettingsTest, VolumesOutOfRangeAreClampedBothWays) {
+    const struct {
+        const char* stored;
+        double volume;
+        const char* written;
+    } cases[] = {
+        {"4294967295", 1.0, "100"},
+        {"2147483648", 1.0, "100"},
+        {"101", 1.0, "100"},
+        {"100", 1.0, "100"},
+        {"0", 0.0, "0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        Write(std::string("MusicVolume=") + c.stored + "\nSfxVolume=" + c.stored + "\n");
+        SettingsApp app;
+        app.LoadSettings();
+        EXPECT_DOUBLE_EQ(app.GetMusicVolume(), c.volume);
+        EXPECT_DOUBLE_EQ(app.GetSfxVolume(), c.volume);
+        app.SaveSettings();
+        const std::string text = Read();
+        EXPECT_NE(text.find(std::string("MusicVolume=") + c.written + "\n"), std::string::npos) << text;
+        EXPECT_NE(text.find(std::string("SfxVolume=") + c.written + "\n"), std::string::npos) << text;
+    }
+}
+
 TEST_F(AppSettingsTest, ACorruptFileLeavesTheDefaults) {
     Write("MusicVolume=loud\n\x01\x02garbage\nScreenMode=-4\n");
     SettingsApp app;

@@ -8,6 +8,8 @@
 #include <unistd.h>
 
 #include "framework/AppOptions.h"
+#include "framework/Demo.h"
+#include "platform/HostileFiles.h"
 
 using namespace Kalder;
 
@@ -49,14 +51,15 @@ void MakeLinkedRoot(const std::filesystem::path& root) {
 TEST(CommandLine, ParsesEveryOption) {
     AppOptions o;
     std::string error;
-    ASSERT_TRUE(Parse({"--headless", "--seed", "42", "--ticks=500", "--root", "/tmp/x", "--demo-record", "a.demo",
+    const std::string root = std::filesystem::temp_directory_path().string();
+    ASSERT_TRUE(Parse({"--headless", "--seed", "42", "--ticks=500", "--root", root.c_str(), "--demo-record", "a.demo",
                        "--screenshot", "100:a.png", "--screenshot=5:b.png", "--fullscreen", "--scale", "3", "--stats"},
                       o, error))
         << error;
     EXPECT_TRUE(o.headless);
     EXPECT_EQ(o.seed, 42u);
     EXPECT_EQ(o.ticks, 500);
-    EXPECT_EQ(o.root, "/tmp/x");
+    EXPECT_EQ(o.root, root);
     EXPECT_EQ(o.demoRecord, "a.demo");
     ASSERT_EQ(o.screenshots.size(), 2u);
     EXPECT_EQ(o.screenshots[1].first, 5);
@@ -71,7 +74,11 @@ TEST(CommandLine, RejectsBadOptions) {
         {"--bogus"},          {"--seed"},          {"--seed", "-1"},          {"--seed", "12abc"},
         {"--ticks", "lots"},  {"--scale", "0"},    {"--screenshot", "100"},   {"--screenshot", "x:a.png"},
         {"--headless=1"},     {"--root", ""},      {"--demo-play", "a", "--demo-record", "a"},
-        {"--stats=1"}};
+        {"--stats=1"},
+        // A root that is not a folder would read and save somewhere else.
+        {"--root", "/nonexistent/orrin-root"}, {"--root", "/dev/null"},
+        // Recording over the demo being played, by any other name of it.
+        {"--demo-play", "a", "--demo-record", "./a"}, {"--demo-play", "d/../a", "--demo-record", "a"}};
     for (const auto& args : bad) {
         AppOptions o;
         std::string error;
@@ -89,6 +96,8 @@ TEST(CommandLine, TheProgramAnswersHelpVersionAndBadOptions) {
     EXPECT_EQ(RunExe("--no-such-option", &out), 2);
     EXPECT_NE(out.find("unknown option"), std::string::npos);
     EXPECT_NE(out.find("Usage"), std::string::npos);
+    EXPECT_EQ(RunExe("--headless --ticks 5 --root /nonexistent/orrin-root", &out), 2) << out;
+    EXPECT_NE(out.find("not a folder"), std::string::npos) << out;
 }
 
 TEST(CommandLine, RelativeFilesAreTakenFromWhereTheProgramWasStarted) {
@@ -106,6 +115,60 @@ TEST(CommandLine, RelativeFilesAreTakenFromWhereTheProgramWasStarted) {
     EXPECT_TRUE(fs::exists(base / "here" / "again.demo"));
     EXPECT_TRUE(fs::exists(base / "here" / "shot.png"));
     EXPECT_FALSE(fs::exists(base / "root" / "shot.png"));
+    fs::remove_all(base);
+}
+
+TEST(CommandLine, ADemoToPlayMustBeARegularFileOfADemosSize) {
+    namespace fs = std::filesystem;
+    fs::path base = fs::temp_directory_path() / ("orrin-demo-" + std::to_string(::getpid()));
+    fs::remove_all(base);
+    fs::create_directories(base);
+    const std::string demo = (base / "play.demo").string();
+    for (const auto& hostile : Kalder::test::HostileFiles()) {
+        SCOPED_TRACE(hostile.what);
+        ASSERT_TRUE(hostile.make(demo, kMaxDemoFileBytes));
+        std::vector<DemoEvent> events;
+        std::string error;
+        EXPECT_FALSE(ReadDemoFile(demo, events, error));
+        EXPECT_NE(error.find(demo), std::string::npos) << error;
+        EXPECT_TRUE(events.empty());
+        fs::remove_all(demo);
+    }
+    // The program refuses to replay nothing in silence.
+    MakeLinkedRoot(base / "root");
+    fs::create_directory(demo);
+    std::string out;
+    EXPECT_EQ(RunExe("--headless --ticks 5 --root '" + (base / "root").string() + "' --demo-play '" + demo + "'", &out),
+              2)
+        << out;
+    EXPECT_NE(out.find("Cannot play the demo"), std::string::npos) << out;
+    fs::remove_all(base);
+}
+
+// A screenshot asked for and not written fails the run: a script waiting for it learns so.
+TEST(CommandLine, AScreenshotThatIsNotWrittenFailsTheRun) {
+    namespace fs = std::filesystem;
+    fs::path base = fs::temp_directory_path() / ("orrin-shots-" + std::to_string(::getpid()));
+    fs::remove_all(base);
+    MakeLinkedRoot(base / "root");
+    const struct {
+        const char* what;
+        std::string shot;
+        int exitCode;
+        const char* said;
+    } cases[] = {
+        {"written", "3:" + (base / "shot.png").string(), 0, ""},
+        {"into a missing folder", "3:" + (base / "none" / "shot.png").string(), 1, "cannot write the screenshot"},
+        {"after the run's end", "50:" + (base / "late.png").string(), 1, "the run ended before update 50"},
+    };
+    for (const auto& c : cases) {
+        std::string out;
+        EXPECT_EQ(RunExe("--headless --ticks 5 --root '" + (base / "root").string() + "' --screenshot '" + c.shot + "'",
+                         &out),
+                  c.exitCode)
+            << c.what << "\n" << out;
+        EXPECT_NE(out.find(c.said), std::string::npos) << c.what << "\n" << out;
+    }
     fs::remove_all(base);
 }
 

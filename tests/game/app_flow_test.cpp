@@ -2,7 +2,12 @@
 // the dialogs it places.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 
 #include "board/Board.h"
 #include "framework/ButtonWidget.h"
@@ -13,6 +18,7 @@
 #include "game/GameTestSupport.h"
 #include "game/IntroWidget.h"
 #include "game/TitleScreen.h"
+#include "platform/FileSizeLimit.h"
 
 namespace Kalder::test {
 namespace {
@@ -22,6 +28,27 @@ void WriteFakeSave(OrrinApp& app, int slot) {
     ASSERT_TRUE(f);
     std::fputs("x", f);
     std::fclose(f);
+}
+
+std::string Bytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// A new game of `typeButton` on the menu, run until the player can move.
+Board* PlayNewGame(OrrinApp& app, int typeButton) {
+    StartNewGame(app, typeButton);
+    Board* board = app.GetBoard();
+    if (board && !RunUntil(app, 3000, [&] { return Parts(*board).flow.state == BoardState::Playing; })) return nullptr;
+    return board;
+}
+
+void QuitToMenu(OrrinApp& app) {
+    app.ButtonDepress(ButtonId::CornerQuit);
+    app.ButtonDepress(ButtonId::Yes(DialogId::Quit));
+    RunUpdates(app, 1);
 }
 
 void Empty(Board& b) {
@@ -141,6 +168,99 @@ TEST(AppFlow, ALostGameShowsTheGameOverAndQuittingDeletesTheSave) {
     EXPECT_FALSE(app->GameOverScreen());
     EXPECT_TRUE(app->SelectionScreen());
     EXPECT_FALSE(app->SavedGameExists(2)) << "a game that is over must not be offered again";
+}
+
+// Whichever way the game is left, a save that fails is shown before the menu or the end: an empty
+// folder where the slot's file belongs makes the rename into place fail.
+TEST(AppFlow, AFailedSaveIsShownBeforeTheMenuOrTheEnd) {
+    for (bool closeWindow : {false, true}) {
+        SCOPED_TRACE(closeWindow ? "closing the window" : "quitting to the menu");
+        auto app = StartGameApp();
+        RunUpdates(*app, 4);
+        app->EnterMenus();
+        ASSERT_TRUE(PlayNewGame(*app, ButtonId::Strategy));
+        const std::string path = app->SavedGamePath(1);
+        std::filesystem::create_directory(path);
+        if (closeWindow)
+            app->CloseWindow();
+        else
+            QuitToMenu(*app);
+        Dialog* told = app->FindDialog(DialogId::SaveFailed);
+        ASSERT_TRUE(told) << "the failed save went unsaid";
+        EXPECT_EQ(told->header, "GAME NOT SAVED");
+        EXPECT_NE(told->lines.find(path), std::string::npos) << told->lines;
+        EXPECT_NE(app->ExitCode(), 0);
+        // Nothing goes on behind the message.
+        EXPECT_TRUE(app->GetBoard());
+        EXPECT_FALSE(app->SelectionScreen());
+        EXPECT_FALSE(app->Closing());
+        EXPECT_TRUE(Parts(*app->GetBoard()).flow.paused);
+
+        app->ButtonDepress(ButtonId::Yes(DialogId::SaveFailed));
+        RunUpdates(*app, 1);
+        EXPECT_FALSE(app->FindDialog(DialogId::SaveFailed));
+        if (closeWindow) {
+            EXPECT_TRUE(app->Closing());
+        } else {
+            EXPECT_FALSE(app->GetBoard());
+            EXPECT_TRUE(app->SelectionScreen());
+        }
+        std::filesystem::remove(path);
+    }
+}
+
+// A resumed game's file stays until a new save has safely replaced it: a disk that fills up leaves
+// the last good save for Continue, and a game that ends is not offered again.
+TEST(AppFlow, AResumedGamesFileStaysUntilItIsReplacedOrTheGameEnds) {
+    auto app = StartGameApp();
+    RunUpdates(*app, 4);
+    app->EnterMenus();
+    ASSERT_TRUE(PlayNewGame(*app, ButtonId::Action));
+    QuitToMenu(*app);
+    const std::string path = app->SavedGamePath(0);
+    const std::string saved = Bytes(path);
+    ASSERT_EQ(saved.size(), 7961u);
+
+    app->session.gameType = GameType::Action;
+    app->StartGame(true);
+    ASSERT_TRUE(app->GetBoard());
+    EXPECT_EQ(Bytes(path), saved) << "resuming must not remove the save";
+    RunUpdates(*app, 50);
+    {
+        FileSizeLimit full(4000);
+        ASSERT_TRUE(full.Active());
+        QuitToMenu(*app);
+    }
+    ASSERT_TRUE(app->FindDialog(DialogId::SaveFailed));
+    EXPECT_EQ(Bytes(path), saved) << "the failed save lost the last good one";
+    app->ButtonDepress(ButtonId::Yes(DialogId::SaveFailed));
+    RunUpdates(*app, 1);
+    EXPECT_TRUE(app->SavedGameExists(0));
+
+    // Continued once more and lost: the save is gone with the game.
+    app->StartGame(true);
+    Board* board = app->GetBoard();
+    ASSERT_TRUE(board);
+    ASSERT_TRUE(RunUntil(*app, 3000, [&] { return Parts(*board).flow.state == BoardState::Playing; }));
+    Parts(*board).water.y = Parts(*board).water.arkLineY - 5;
+    ASSERT_TRUE(RunUntil(*app, 20000, [&] { return app->GameOverScreen() != nullptr; }));
+    EXPECT_FALSE(app->SavedGameExists(0)) << "a lost game is offered again";
+}
+
+// A pipe planted at a slot's name: the menu looks it up without opening it (which would wait for
+// a writer for ever), and Continue starts a new game after saying why.
+TEST(AppFlow, APipeAtASaveSlotIsNeverWaitedOn) {
+    auto app = StartGameApp();
+    RunUpdates(*app, 4);
+    app->EnterMenus();
+    const std::string path = app->SavedGamePath(1);
+    ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    EXPECT_TRUE(app->AnySavedGame());
+    app->session.gameType = GameType::Strategy;
+    app->StartGame(true);
+    ASSERT_TRUE(app->GetBoard());
+    EXPECT_EQ(app->session.level, 1);
+    std::filesystem::remove(path);
 }
 
 TEST(AppFlow, QuittingWithoutABoardAsksAndThenEndsTheProgram) {

@@ -11,6 +11,7 @@
 #include "game/HighScoreTable.h"
 #include "platform/FileSizeLimit.h"
 #include "platform/Files.h"
+#include "platform/HostileFiles.h"
 
 namespace fs = std::filesystem;
 
@@ -156,16 +157,33 @@ TEST_F(HighScoreFile, MissingFileGivesTheDefaults) {
 }
 
 TEST_F(HighScoreFile, CorruptFileIsReportedAndRepairedByTheNextWrite) {
-    std::ofstream(file, std::ios::binary) << std::string("\x05\x00" "Ab", 4);
+    const std::string damaged("\x05\x00" "Ab", 4);
+    std::ofstream(file, std::ios::binary) << damaged;
     HighScoreTable t;
     std::string problem;
     EXPECT_EQ(t.Read(file, &problem), HighScoreTable::ReadStatus::Damaged);
     EXPECT_NE(problem.find("damaged"), std::string::npos) << problem;
     EXPECT_EQ(t.entries[0].name, "Rosalind");
+    // A copy is kept before the repair replaces it, as for a damaged saved game.
+    EXPECT_NE(problem.find(file + ".bad"), std::string::npos) << problem;
+    EXPECT_EQ(Slurp(file + ".bad"), damaged);
     ASSERT_TRUE(t.Write(file));
     HighScoreTable again;
     EXPECT_EQ(again.Read(file, &problem), HighScoreTable::ReadStatus::Ok);
     EXPECT_TRUE(problem.empty()) << problem;
+}
+
+TEST_F(HighScoreFile, OnlyARegularFileOfATablesSizeIsRead) {
+    for (const auto& hostile : test::HostileFiles()) {
+        SCOPED_TRACE(hostile.what);
+        ASSERT_TRUE(hostile.make(file, HighScoreTable::kMaxFileBytes));
+        HighScoreTable t;
+        std::string problem;
+        EXPECT_EQ(t.Read(file, &problem), HighScoreTable::ReadStatus::Damaged);
+        EXPECT_NE(problem.find("could not be read"), std::string::npos) << problem;
+        EXPECT_EQ(t.entries[0].name, "Rosalind");
+        fs::remove_all(file);
+    }
 }
 
 TEST_F(HighScoreFile, FailedWriteKeepsTheOldTableAndSaysWhy) {

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/HostileFiles.h"
 #include "platform/SettingsStore.h"
 
 using Kalder::platform::SettingsStore;
@@ -81,6 +82,21 @@ TEST_F(SettingsStoreTest, BinaryGarbageGivesDefaultsWithoutCrashing) {
     SettingsStore store(path);
     EXPECT_TRUE(store.Load());
     EXPECT_FALSE(store.GetDword("MusicVolume").has_value());
+}
+
+TEST_F(SettingsStoreTest, OnlyARegularFileOfASettingsFilesSizeIsRead) {
+    for (const auto& hostile : Kalder::test::HostileFiles()) {
+        SCOPED_TRACE(hostile.what);
+        ASSERT_TRUE(hostile.make(path, SettingsStore::kMaxBytes));
+        SettingsStore store(path);
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(store.Load());
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_NE(said.find(path), std::string::npos) << said;
+        EXPECT_NE(said.find("using defaults"), std::string::npos) << said;
+        EXPECT_FALSE(store.GetDword("MusicVolume").has_value());
+        fs::remove_all(path);
+    }
 }
 
 TEST_F(SettingsStoreTest, PathFollowsXdgConfigHome) {
