@@ -9,6 +9,7 @@ PACKAGES=(
   libvorbis-dev libmpg123-dev libxmp-dev libasound2-dev
   librsvg2-dev libcairo2-dev libpixman-1-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
+  libebur128-dev libfftw3-dev
   xvfb xauth sox
   lintian desktop-file-utils appstream reuse qemu-user
 )

@@ -4,10 +4,13 @@
 #include "Recipe.h"
 #include "Synth.h"
 
+#include <ebur128.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <memory>
 #include <stdexcept>
 #include <thread>
 
@@ -202,6 +205,32 @@ void Reverb(std::vector<float>& left, std::vector<float>& right, double mix) {
     }
 }
 
+constexpr double kSongLoudness = -17.0;  // LUFS
+constexpr double kSongPeakCapDb = -1.0;
+
+double Db(double linear) { return 20 * std::log10(std::max(linear, 1e-12)); }
+
+// Integrated loudness (BS.1770 K-weighting and gating) of frames [from, from + frames).
+double IntegratedLoudness(const std::vector<float>& left, const std::vector<float>& right, size_t from, size_t frames) {
+    std::unique_ptr<ebur128_state, void (*)(ebur128_state*)> meter(
+        ebur128_init(2, kSampleRate, EBUR128_MODE_I), [](ebur128_state* m) { ebur128_destroy(&m); });
+    if (!meter) throw std::runtime_error("the loudness meter could not start");
+    std::vector<float> frame(4096 * 2);
+    for (size_t done = 0; done < frames;) {
+        const size_t n = std::min<size_t>(4096, frames - done);
+        for (size_t i = 0; i < n; ++i) {
+            frame[i * 2] = left[from + done + i];
+            frame[i * 2 + 1] = right[from + done + i];
+        }
+        ebur128_add_frames_float(meter.get(), frame.data(), n);
+        done += n;
+    }
+    double lufs = 0;
+    if (ebur128_loudness_global(meter.get(), &lufs) != EBUR128_SUCCESS || !std::isfinite(lufs))
+        throw std::runtime_error("a song without sound cannot be levelled");
+    return lufs;
+}
+
 uint32_t Seed(const std::string& text) {
     uint32_t h = 2166136261u;
     for (char c : text) h = (h ^ uint8_t(c)) * 16777619u;
@@ -269,10 +298,15 @@ void BakeSong(const std::string& name, const BakePaths& paths) {
     }
     Reverb(left, right, s.reverb);
 
-    // Level the whole song so its loudest moment peaks at -3 dBFS.
+    // Every song is levelled to one loudness, measured over the loop a player hears for minutes,
+    // so the menu and the game sit alike under the effects; a peak cap guards the rare loud beat.
+    const size_t introFrames = size_t(introBeats * spb), loopFrames = size_t(loopBeats * spb);
+    const size_t loopFrom = introFrames + loopFrames;
+    const double lufs = IntegratedLoudness(left, right, loopFrom, loopFrames);
     double peak = 1e-9;
-    for (size_t i = 0; i < total; ++i) peak = std::max({peak, double(std::abs(left[i])), double(std::abs(right[i]))});
-    const double gain = std::pow(10.0, -3.0 / 20) / peak;
+    for (size_t i = 0; i < loopFrom + loopFrames; ++i)
+        peak = std::max({peak, double(std::abs(left[i])), double(std::abs(right[i]))});
+    const double gain = std::min(std::pow(10.0, (kSongLoudness - lufs) / 20), std::pow(10.0, kSongPeakCapDb / 20) / peak);
     auto cut = [&](size_t from, size_t frames) {
         std::vector<float> out(frames * 2);
         for (size_t i = 0; i < frames; ++i) {
@@ -281,18 +315,18 @@ void BakeSong(const std::string& name, const BakePaths& paths) {
         }
         return out;
     };
-    const size_t introFrames = size_t(introBeats * spb), loopFrames = size_t(loopBeats * spb);
     int serial = int(Seed(name) & 0x7fffffff);
     if (!s.intro.empty()) {
         // The intro ends where the loop begins; the loop file is the second pass of the loop.
         WriteOgg(paths.runtime + "/music/" + name + "intro.ogg", cut(0, introFrames), 2, kSampleRate, 0.4f, serial);
-        WriteOgg(paths.runtime + "/music/" + name + "loop.ogg", cut(introFrames + loopFrames, loopFrames), 2, kSampleRate,
+        WriteOgg(paths.runtime + "/music/" + name + "loop.ogg", cut(loopFrom, loopFrames), 2, kSampleRate,
                  0.4f, serial + 1);
-        std::printf("song %s: intro %zu samples, loop %zu samples (%.1f s)\n", name.c_str(), introFrames, loopFrames,
-                    double(loopFrames) / kSampleRate);
+        std::printf("song %s: intro %zu samples, loop %zu samples (%.1f s), %.1f LUFS\n", name.c_str(), introFrames,
+                    loopFrames, double(loopFrames) / kSampleRate, lufs + Db(gain));
     } else {
-        WriteOgg(paths.runtime + "/music/" + name + ".ogg", cut(loopFrames, loopFrames), 2, kSampleRate, 0.4f, serial);
-        std::printf("song %s: loop %zu samples (%.1f s)\n", name.c_str(), loopFrames, double(loopFrames) / kSampleRate);
+        WriteOgg(paths.runtime + "/music/" + name + ".ogg", cut(loopFrom, loopFrames), 2, kSampleRate, 0.4f, serial);
+        std::printf("song %s: loop %zu samples (%.1f s), %.1f LUFS\n", name.c_str(), loopFrames,
+                    double(loopFrames) / kSampleRate, lufs + Db(gain));
     }
 }
 

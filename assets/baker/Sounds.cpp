@@ -12,8 +12,9 @@ namespace Kalder {
 
 namespace {
 
-// Every effect is brought to this loudness (RMS over its active part) before its trim.
-constexpr double kTargetRmsDb = -17.0;
+// Every effect is brought to this loudness (RMS over its active part) before its trim. It leaves
+// room for the commonest stack, select + pop + a combo chime over the music, under full scale.
+constexpr double kTargetRmsDb = -20.5;
 constexpr double kPeakCapDb = -1.0;
 
 uint32_t Seed(const std::string& name) {

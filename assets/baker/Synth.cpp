@@ -145,8 +145,9 @@ Voice ParseVoice(const Recipe& r, const RecipeLine& line) {
 
 void RenderVoice(const Voice& v, std::vector<float>& out, double offset, uint32_t seed, double noteHz, double noteDur,
                  double velocity) {
-    // A layer with its own length (a struck bar ringing out) keeps it; others last the note.
-    double dur = v.dur > 0 ? v.dur : noteDur;
+    // A layer with its own length (a struck bar ringing out) keeps it; others last the note and
+    // then release, as a player lets go of a key, so held chords join without a gap.
+    double dur = v.dur > 0 ? v.dur : noteDur > 0 ? noteDur + v.release : noteDur;
     if (dur <= 0) return;
     const int n = int(dur * kSampleRate);
     for (int rep = 0; rep < v.repeat; ++rep) {

@@ -49,7 +49,8 @@ struct Voice {
 Voice ParseVoice(const Recipe& recipe, const RecipeLine& line);
 
 // Adds the voice into out (mono, at kSampleRate), starting at offset seconds; noteHz and
-// noteDur stand in for freq and dur when the voice is part of an instrument.
+// noteDur stand in for freq and dur when the voice is part of an instrument (a voice without its
+// own dur then sounds noteDur plus its release).
 void RenderVoice(const Voice& v, std::vector<float>& out, double offset, uint32_t seed, double noteHz = 0,
                  double noteDur = -1, double velocity = 1);
 

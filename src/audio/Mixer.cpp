@@ -102,7 +102,8 @@ bool MixPcm(const SoundData& sound, const VoiceRequest& req, uint64_t& pos, uint
 
 } // namespace
 
-Mixer::Mixer(int outputRate) : outputRate_(outputRate > 0 ? outputRate : platform::kAudioDeviceRate) {
+Mixer::Mixer(int outputRate)
+    : outputRate_(outputRate > 0 ? outputRate : platform::kAudioDeviceRate), limiter_(outputRate_) {
     for (auto& e : ended_) e.store(0, std::memory_order_relaxed);
 }
 
@@ -239,9 +240,10 @@ void Mixer::Render(int16_t* out, int frames) {
             const VoiceState& s = voices_[v];
             if (s.active && !s.request.paused) MixVoice(v, accum_, n);
         }
-        for (int i = 0; i < n * 2; ++i) {
-            float x = std::clamp(accum_[i], -32768.0f, 32767.0f);
-            out[i] = int16_t(x);
+        for (int i = 0; i < n; ++i) {
+            limiter_.Process(accum_[i * 2], accum_[i * 2 + 1]);
+            out[i * 2] = int16_t(accum_[i * 2]);
+            out[i * 2 + 1] = int16_t(accum_[i * 2 + 1]);
         }
         out += n * 2;
         frames -= n;

@@ -6,6 +6,7 @@
 #include <mutex>
 #include <vector>
 
+#include "audio/SoftLimiter.h"
 #include "audio/SoundData.h"
 #include "platform/AudioDevice.h"
 
@@ -32,7 +33,8 @@ struct VoiceRequest {
 };
 
 // The software mixer every effect and song plays through: 64 voices (0..31 effects, 32..63 music)
-// summed into 16-bit stereo at the output rate, resampling by linear interpolation.
+// summed into 16-bit stereo at the output rate, resampling by linear interpolation. The sum goes
+// through a soft limiter, so effects stacked on the music bend below full scale instead of clipping.
 // A Render that finds a song's ring short while the song goes on is an underrun: counted, never
 // waited for.
 //
@@ -112,6 +114,7 @@ private:
     std::array<std::atomic<uint32_t>, kVoices> ended_{};  // startSerial of the last play that ran out
     std::atomic<uint64_t> underruns_{0};
     bool ranShort_ = false;  // audio thread: this Render found a ring short
+    SoftLimiter limiter_;    // audio thread only
     alignas(32) float accum_[kBlock * 2];
 };
 

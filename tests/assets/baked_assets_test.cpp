@@ -328,7 +328,7 @@ TEST(BakedAssets, EverySoundRecipeIsASampleOfTheGame) {
 
 TEST(BakedAssets, SongsAreStereoAndWholeBarsLong) {
     const std::pair<const char*, int64_t> songs[] = {
-        {"mainintro", 189000}, {"mainloop", 3024000}, {"loading", 2822400}, {"gameover", 1209600}};
+        {"mainintro", 189000}, {"mainloop", 5292000}, {"loading", 2822400}, {"gameover", 1209600}};
     for (const auto& [name, frames] : songs) {
         SCOPED_TRACE(name);
         OggInfo info = ReadOgg(kRuntime / "music" / (std::string(name) + ".ogg"));

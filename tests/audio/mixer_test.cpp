@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
 #include "audio/AudioFixtures.h"
 #include "audio/Mixer.h"
 
@@ -29,7 +34,9 @@ TEST(MixerTest, RetiredSoundLivesUntilTheNextBlock) {
     EXPECT_TRUE(watch.expired());
 }
 
-TEST(MixerTest, LoudVoicesClipInsteadOfWrapping) {
+// Two voices summed past full scale are bent back inside 16 bits with their sign, never
+// wrapped around to the other side.
+TEST(MixerTest, LoudVoicesAreLimitedInsteadOfWrapping) {
     Mixer mixer(44100);
     SoundData loud = test::Constant16(30000, 8);
     for (int v = 0; v < 2; ++v) {
@@ -39,15 +46,61 @@ TEST(MixerTest, LoudVoicesClipInsteadOfWrapping) {
         request.gainRight = -1.0f;
         mixer.Start(v, request);
     }
-    VoiceRequest negative;
-    negative.sound = &loud;
-    negative.gainLeft = 0.0f;
-    negative.gainRight = -1.0f;
-    mixer.Start(2, negative);
     int16_t out[2];
     mixer.Render(out, 1);
-    EXPECT_EQ(out[0], 32767);
-    EXPECT_EQ(out[1], -32768);
+    EXPECT_GT(out[0], 30000);
+    EXPECT_LT(out[0], 32767);
+    EXPECT_LT(out[1], -30000);
+    EXPECT_GT(out[1], -32767);
+}
+
+// The loudest moment the game can make: a pair with a combo starts select, pop and a chime in
+// the same update, their sines all at phase 0, over music near full scale, every volume at 1.0.
+// Here four full-scale tones in phase, a sum of +12 dBFS: it stays below full scale, yet loud.
+TEST(MixerTest, StackedEffectsOverMusicStayBelowFullScale) {
+    Mixer mixer(44100);
+    std::vector<int16_t> tone(44100 / 2);
+    for (size_t i = 0; i < tone.size(); ++i) tone[i] = int16_t(32000 * std::sin(2 * M_PI * 1000 * double(i) / 44100));
+    SoundData sound = test::Pcm16(tone);
+    for (int v : {0, 1, 2, Mixer::kFirstMusicVoice}) {
+        VoiceRequest request;
+        request.sound = &sound;
+        mixer.Start(v, request);
+    }
+    std::vector<int16_t> out(tone.size() * 2);
+    mixer.Render(out.data(), int(tone.size()));
+    int loudest = 0;
+    for (int16_t x : out) loudest = std::max(loudest, std::abs(int(x)));
+    EXPECT_LT(loudest, 32767);
+    EXPECT_GT(loudest, 23000) << "limited to about -3 dBFS, not squashed";
+    // After the first 10 ms the gain, not the knee, holds the peaks near -3 dBFS.
+    int later = 0;
+    for (size_t i = 2 * 441; i < out.size(); ++i) later = std::max(later, std::abs(int(out[i])));
+    EXPECT_LT(later, 24600);
+}
+
+// Below -3 dBFS the limiter is not there: a quiet sound passes to the bit, and after a loud
+// moment the gain comes back to exactly 1 within a fraction of a second.
+TEST(MixerTest, QuietMixPassesUnchangedAndRecoversAfterALoudMoment) {
+    Mixer mixer(44100);
+    std::vector<int16_t> values(44100, 20000);
+    for (size_t i = 0; i < 4410; ++i) values[i] = 30000;  // 100 ms loud with the second voice
+    for (size_t i = 4410; i < values.size(); ++i) values[i] = int16_t(i % 2 ? 20000 : -20000);
+    SoundData first = test::Pcm16(values);
+    SoundData burst = test::Constant16(30000, 4410);
+    VoiceRequest request;
+    request.sound = &first;
+    mixer.Start(0, request);
+    request.sound = &burst;
+    mixer.Start(1, request);
+    std::vector<int16_t> out(values.size() * 2);
+    mixer.Render(out.data(), int(values.size()));
+    EXPECT_LT(out[2 * 4000], 24000) << "the burst is held down";
+    EXPECT_LT(std::abs(out[2 * 4500]), 20000) << "still recovering just after it";
+    for (size_t i = 4410 + 44100 * 7 / 10; i < values.size(); ++i) {
+        ASSERT_EQ(out[i * 2], values[i]) << "frame " << i;
+        ASSERT_EQ(out[i * 2 + 1], values[i]) << "frame " << i;
+    }
 }
 
 } // namespace
