@@ -86,7 +86,7 @@ TEST(SongStreamTest, PlaysExactlyWhatAWholeSoundPlays) {
 TEST(SongStreamTest, ShortRingPlaysSilenceAndResumesWhereItStopped) {
     const size_t length = size_t(SongStream::kCapacity) * 2 + 1234;
     std::vector<int16_t> values(length);
-    for (size_t i = 0; i < length; ++i) values[i] = int16_t(i % 30011);
+    for (size_t i = 0; i < length; ++i) values[i] = int16_t(i % 20011);  // below the limiter
     SongStream stream(OpenPcmSong(test::Pcm16(values)), nullptr, false, "ramp");
     Mixer mixer(44100);
     VoiceRequest request;
