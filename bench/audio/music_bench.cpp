@@ -20,7 +20,11 @@ namespace {
 
 const SoundFolders kGameFolders{ORRIN_RUNTIME_DIR, ""};
 
-double HeapMiB() { return double(mallinfo2().uordblks) / (1024.0 * 1024.0); }
+// In use from the heap, counting the large blocks the allocator maps on their own.
+double HeapMiB() {
+    const struct mallinfo2 info = mallinfo2();
+    return double(info.uordblks + info.hblkhd) / (1024.0 * 1024.0);
+}
 
 double ResidentMiB() {
     std::ifstream in("/proc/self/status");
