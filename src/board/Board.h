@@ -144,6 +144,8 @@ private:
     // stampede
     void RescueGroup();
     void PushStampedeRow();
+    // Draws the kinds of the row waiting below the board (saved games do not hold it).
+    void DrawWaitingRow();
     bool ColumnEmpty(int col) const;
     bool TopRowClear() const;
     void GrowGroup(int col, int row, int kind);

@@ -62,8 +62,11 @@ public:
     int id;
     bool modal;
 
-private:
+protected:
+    // The dialog's own yes and no buttons, which it passes on to its host.
     bool IsOwnButton(int buttonId) const { return buttonId == id + 2000 || buttonId == id + 3000; }
+
+private:
     int ButtonHeight() const;
 };
 

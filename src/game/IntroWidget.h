@@ -1,4 +1,6 @@
 #pragma once
+#include <array>
+
 #include "framework/Widget.h"
 
 namespace Kalder {
@@ -18,6 +20,9 @@ public:
 
     void Draw(Graphics& g) override;
     void Update() override;
+
+    // The six lines of the description for a hoverIndex (empty lines included).
+    static const std::array<const char*, 6>& Description(int hoverIndex);
 
     OrrinApp* app;
     const GameAssets& assets;

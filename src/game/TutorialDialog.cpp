@@ -52,7 +52,8 @@ void TutorialDialog::Resize(int nx, int ny, int w, int h) {
 
 void TutorialDialog::ButtonPress(int id) {
     Dialog::ButtonPress(id);
-    app->PlaySound(Sample::Click);
+    // The application clicks for the buttons passed on to it.
+    if (!IsOwnButton(id)) app->PlaySound(Sample::Click);
 }
 
 bool TutorialDialog::DontShowChecked() const { return dontShowBox->checked; }
