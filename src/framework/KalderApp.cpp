@@ -256,6 +256,7 @@ void KalderApp::PrintLoopStats(int loops, uint32_t startTime) {
     out("Screen Blt    = %d\r\n", s.lastBlitTime);
     if (s.drawTime + s.lastBlitTime > 0)
         out("Avg FPS       = %d\r\n", s.drawCount * 1000 / (s.drawTime + s.lastBlitTime));
+    if (const long long underruns = AudioUnderruns(); underruns >= 0) out("Underruns     = %lld\r\n", underruns);
 }
 
 void KalderApp::RunLoopStep() {

@@ -41,7 +41,27 @@ const char* const kTips[4][3] = {
 BoardRenderer::BoardRenderer(const GameAssets& assets, const BoardHost& host, const GameSession& session)
     : assets_(assets), host_(host), session_(session) {}
 
+BoardRenderer::~BoardRenderer() = default;
+
 Image* BoardRenderer::Img(int index) const { return assets_.GetImage(index); }
+
+Image* BoardRenderer::Silhouettes() const {
+    if (silhouettes_) return silhouettes_.get();
+    silhouettes_ = std::make_unique<MemoryImage>();
+    auto* sheet = dynamic_cast<MemoryImage*>(Img(Img::Animals));
+    if (!sheet || !sheet->HasPixels()) return silhouettes_.get();
+    const int w = sheet->GetWidth(), h = sheet->GetHeight();
+    silhouettes_->Create(w, h);
+    uint32_t* out = silhouettes_->GetBits();
+    const uint32_t* in = sheet->GetBits();
+    // Squaring the alpha keeps the body's edge and drops most of the faint glow around it.
+    for (int i = 0; i < w * h; ++i) {
+        const uint32_t a = in[i] >> 24;
+        out[i] = ((a * a / 255) << 24) | 0x0A0A0A;
+    }
+    silhouettes_->BitsChanged();
+    return silhouettes_.get();
+}
 
 int BoardRenderer::LeftCentre(int w) { return (CellX(0) - w - 10) / 2; }
 int BoardRenderer::BoardCentre(int w) { return CellX(0) + (470 - w) / 2 - 10; }
@@ -296,33 +316,37 @@ void BoardRenderer::DrawMovingAnimals(const BoardParts& b, Graphics& g) const {
                     x += 6;
                     y += 6;
                 }
-                g.SetColor(Color(10, 10, 10, Clamp255(p->alpha)));
-                g.FillRect(x + 1, y + 1, s, s);
                 if (s <= 0) continue;
-                Graphics c = g;
-                c.ClipRect(x, y, s, s);
                 const Color fade(255, 255, 255, std::max(p->alpha, 0));
-                if (p->alpha < 255) {
-                    c.SetColor(fade);
-                    c.SetColorizeImages(true);
-                }
-                if (p->rescued) {
-                    c.SetFastStretch(true);
-                    const Rect cell(p->kind * 50, 250, 50, 50);
-                    if (p->alpha > 254) {
-                        c.DrawImage(animals, Rect(x, y, s, s), cell);
-                    } else {
-                        // A stretched picture cannot be faded in one step: stretch, then fade.
-                        MemoryImage scaled;
-                        scaled.Create(s, s);
-                        Graphics sg(&scaled);
-                        sg.SetFastStretch(true);
-                        sg.DrawImage(animals, Rect(0, 0, s, s), cell);
-                        c.DrawImage(&scaled, x, y);
+                // The shadow first, one pixel down and right, from the animal's own outline.
+                auto draw = [&](Image* sheet, int d) {
+                    const int left = x + d, top = y + d;
+                    Graphics c = g;
+                    c.ClipRect(left, top, s, s);
+                    if (p->alpha < 255) {
+                        c.SetColor(fade);
+                        c.SetColorizeImages(true);
                     }
-                } else {
-                    c.DrawImage(animals, x - p->kind * 50, y - 350);
-                }
+                    if (p->rescued) {
+                        c.SetFastStretch(true);
+                        const Rect cell(p->kind * 50, 250, 50, 50);
+                        if (p->alpha > 254) {
+                            c.DrawImage(sheet, Rect(left, top, s, s), cell);
+                        } else {
+                            // A stretched picture cannot be faded in one step: stretch, then fade.
+                            MemoryImage scaled;
+                            scaled.Create(s, s);
+                            Graphics sg(&scaled);
+                            sg.SetFastStretch(true);
+                            sg.DrawImage(sheet, Rect(0, 0, s, s), cell);
+                            c.DrawImage(&scaled, left, top);
+                        }
+                    } else {
+                        c.DrawImage(sheet, left - p->kind * 50, top - 350);
+                    }
+                };
+                draw(Silhouettes(), 1);
+                draw(animals, 0);
             } else if (p->walking) {
                 int x = CellX(p->col) + p->offsetX, y = CellY(p->row) + p->offsetY;
                 if (!p->leader) {
