@@ -89,21 +89,6 @@ void WriteSimulated(const Canvas& sheet, const Matrix& m, const std::string& pat
     ImageWriter::WritePng(path, sheet.Width(), sheet.Height(), rgba);
 }
 
-Canvas Load(const std::string& path) {
-    cairo_surface_t* s = cairo_image_surface_create_from_png(path.c_str());
-    if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
-        cairo_surface_destroy(s);
-        throw std::runtime_error("cannot read " + path);
-    }
-    Canvas c(cairo_image_surface_get_width(s), cairo_image_surface_get_height(s));
-    cairo_t* cr = c.NewContext();
-    cairo_set_source_surface(cr, s, 0, 0);
-    cairo_paint(cr);
-    cairo_destroy(cr);
-    cairo_surface_destroy(s);
-    return c;
-}
-
 const char* const kAnimals[13] = {"pig",   "lion",  "frog",   "elephant", "cow", "hippo", "zebra",
                                   "monkey", "mouse", "beaver", "gator",    "dog", "cat"};
 
@@ -111,13 +96,13 @@ const char* const kAnimals[13] = {"pig",   "lion",  "frog",   "elephant", "cow",
 
 void CheckColourVision(const std::string& runtime, const std::string& sheetPath, const std::string& outDir) {
     fs::create_directories(outDir);
-    const Canvas sheet = Load(sheetPath);
+    const Canvas sheet = Canvas::FromPng(sheetPath);
     const std::string stem = fs::path(sheetPath).stem().string();
     for (const Vision& v : kVisions)
         if (std::string(v.name) != "normal") WriteSimulated(sheet, v.m, outDir + "/" + stem + "_" + v.name + ".png");
 
     // The resting row of the animal sheet, pair by pair.
-    const Canvas animals = Load(runtime + "/images/animals.png");
+    const Canvas animals = Canvas::FromPng(runtime + "/images/animals.png");
     const std::vector<uint8_t> rgba = animals.ToRgba();
     struct Pair {
         int a, b;
