@@ -5,7 +5,7 @@ PACKAGES=(
   build-essential cmake pkg-config git
   libsdl2-dev
   libpng-dev libjpeg-dev zlib1g-dev
-  libfreetype-dev libfontconfig-dev fonts-dejavu-core fonts-dejavu-extra fonts-ebgaramond
+  libfreetype-dev libharfbuzz-dev libfontconfig-dev fonts-dejavu-core fonts-dejavu-extra fonts-ebgaramond
   libvorbis-dev libmpg123-dev libxmp-dev libasound2-dev
   librsvg2-dev libcairo2-dev libpixman-1-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev

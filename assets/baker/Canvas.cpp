@@ -24,6 +24,21 @@ uint8_t Clamp8(double v) { return uint8_t(std::clamp(std::lround(v), 0L, 255L));
 
 }  // namespace
 
+Canvas Canvas::FromPng(const std::string& path) {
+    cairo_surface_t* s = cairo_image_surface_create_from_png(path.c_str());
+    if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(s);
+        throw std::runtime_error("cannot read " + path);
+    }
+    Canvas c(cairo_image_surface_get_width(s), cairo_image_surface_get_height(s));
+    cairo_t* cr = c.NewContext();
+    cairo_set_source_surface(cr, s, 0, 0);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    cairo_surface_destroy(s);
+    return c;
+}
+
 Canvas::Canvas(int width, int height)
     : width_(width), height_(height), surface_(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height)) {
     if (cairo_surface_status(surface_) != CAIRO_STATUS_SUCCESS) throw std::runtime_error("cannot make a canvas");

@@ -21,6 +21,8 @@ struct Rgba {
 class Canvas {
 public:
     Canvas(int width, int height);
+    // A canvas holding a PNG file; throws when it cannot be read.
+    static Canvas FromPng(const std::string& path);
     ~Canvas();
     Canvas(const Canvas&) = delete;
     Canvas& operator=(const Canvas&) = delete;

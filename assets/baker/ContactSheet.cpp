@@ -24,21 +24,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-Canvas LoadPng(const std::string& path) {
-    cairo_surface_t* s = cairo_image_surface_create_from_png(path.c_str());
-    if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
-        cairo_surface_destroy(s);
-        throw std::runtime_error("cannot read " + path);
-    }
-    Canvas c(cairo_image_surface_get_width(s), cairo_image_surface_get_height(s));
-    cairo_t* cr = c.NewContext();
-    cairo_set_source_surface(cr, s, 0, 0);
-    cairo_paint(cr);
-    cairo_destroy(cr);
-    cairo_surface_destroy(s);
-    return c;
-}
-
 Canvas LoadJpeg(const std::string& path) {
     FILE* f = std::fopen(path.c_str(), "rb");
     if (!f) throw std::runtime_error("cannot read " + path);
@@ -73,10 +58,10 @@ Canvas LoadJpeg(const std::string& path) {
 // Loads a picture the way the game does: name.jpg or name.png, with _name's red as alpha.
 Canvas LoadPicture(const fs::path& folder, const std::string& name) {
     Canvas c = fs::exists(folder / (name + ".jpg")) ? LoadJpeg((folder / (name + ".jpg")).string())
-                                                     : LoadPng((folder / (name + ".png")).string());
+                                                     : Canvas::FromPng((folder / (name + ".png")).string());
     fs::path companion = folder / ("_" + name + ".png");
     if (fs::exists(companion)) {
-        Canvas a = LoadPng(companion.string());
+        Canvas a = Canvas::FromPng(companion.string());
         if (a.Width() == c.Width() && a.Height() == c.Height()) {
             std::vector<uint8_t> px = c.ToRgba(), ap = a.ToRgba();
             for (size_t i = 0; i < px.size(); i += 4) px[i + 3] = ap[i];

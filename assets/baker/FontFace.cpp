@@ -1,6 +1,7 @@
 #include "FontFace.h"
 
-#include FT_TRUETYPE_TABLES_H
+#include <hb-ft.h>
+#include <hb.h>
 
 #include <cmath>
 #include <filesystem>
@@ -8,13 +9,29 @@
 
 namespace Kalder {
 
-FontFace::FontFace(const std::string& path, int pixelSize) : pixelSize_(pixelSize) {
+namespace {
+
+// Lining figures wherever a face offers a choice; no ligatures or contextual forms, so every
+// character stays one glyph of its own.
+const hb_feature_t kFeatures[] = {
+    {HB_TAG('l', 'n', 'u', 'm'), 1, HB_FEATURE_GLOBAL_START, HB_FEATURE_GLOBAL_END},
+    {HB_TAG('l', 'i', 'g', 'a'), 0, HB_FEATURE_GLOBAL_START, HB_FEATURE_GLOBAL_END},
+    {HB_TAG('c', 'l', 'i', 'g'), 0, HB_FEATURE_GLOBAL_START, HB_FEATURE_GLOBAL_END},
+    {HB_TAG('c', 'a', 'l', 't'), 0, HB_FEATURE_GLOBAL_START, HB_FEATURE_GLOBAL_END},
+};
+
+}  // namespace
+
+FontFace::FontFace(const std::string& path, int pixelSize) {
     if (FT_Init_FreeType(&library_)) throw std::runtime_error("cannot start FreeType");
     if (FT_New_Face(library_, path.c_str(), 0, &face_)) throw std::runtime_error("cannot open font " + path);
     if (FT_Set_Pixel_Sizes(face_, 0, pixelSize)) throw std::runtime_error("cannot size font " + path);
+    shaper_ = hb_ft_font_create_referenced(face_);
+    if (!shaper_) throw std::runtime_error("cannot shape with font " + path);
 }
 
 FontFace::~FontFace() {
+    if (shaper_) hb_font_destroy(shaper_);
     if (face_) FT_Done_Face(face_);
     if (library_) FT_Done_FreeType(library_);
 }
@@ -34,9 +51,29 @@ std::string FontFace::Locate(const std::string& fileName) {
 
 bool FontFace::HasGlyph(uint32_t codepoint) const { return FT_Get_Char_Index(face_, codepoint) != 0; }
 
+FontFace::Shaped FontFace::Shape(const std::vector<uint32_t>& text) const {
+    hb_buffer_t* buffer = hb_buffer_create();
+    hb_buffer_add_utf32(buffer, text.data(), int(text.size()), 0, int(text.size()));
+    hb_buffer_set_direction(buffer, HB_DIRECTION_LTR);
+    hb_buffer_set_script(buffer, HB_SCRIPT_LATIN);
+    hb_buffer_set_language(buffer, hb_language_from_string("en", -1));
+    hb_shape(shaper_, buffer, kFeatures, sizeof kFeatures / sizeof kFeatures[0]);
+    unsigned n = 0;
+    const hb_glyph_info_t* info = hb_buffer_get_glyph_infos(buffer, &n);
+    const hb_glyph_position_t* pos = hb_buffer_get_glyph_positions(buffer, &n);
+    Shaped out;
+    for (unsigned i = 0; i < n; ++i) {
+        out.glyphs.push_back(info[i].codepoint);
+        out.advances.push_back(pos[i].x_advance);
+    }
+    hb_buffer_destroy(buffer);
+    return out;
+}
+
 FontFace::Glyph FontFace::Render(uint32_t codepoint) const {
     Glyph g;
-    FT_UInt index = FT_Get_Char_Index(face_, codepoint);
+    const Shaped shaped = Shape({codepoint});
+    const FT_UInt index = shaped.glyphs.size() == 1 ? shaped.glyphs[0] : FT_Get_Char_Index(face_, codepoint);
     if (FT_Load_Glyph(face_, index, FT_LOAD_TARGET_LIGHT) || FT_Render_Glyph(face_->glyph, FT_RENDER_MODE_LIGHT))
         throw std::runtime_error("cannot render a glyph");
     FT_GlyphSlot slot = face_->glyph;
@@ -52,31 +89,15 @@ FontFace::Glyph FontFace::Render(uint32_t codepoint) const {
     return g;
 }
 
-int FontFace::Kerning(uint32_t left, uint32_t right) {
-    FT_UInt a = FT_Get_Char_Index(face_, left), b = FT_Get_Char_Index(face_, right);
-    if (!a || !b) return 0;
-    if (FT_HAS_KERNING(face_)) {
-        FT_Vector k;
-        if (FT_Get_Kerning(face_, a, b, FT_KERNING_DEFAULT, &k)) return 0;
-        return int(std::lround(k.x / 64.0));
-    }
-    if (!gposLoaded_) LoadGposPairs();
-    auto it = gposPairs_.find({a, b});
-    if (it == gposPairs_.end()) return 0;
-    return int(std::lround(double(it->second) * pixelSize_ / face_->units_per_EM));
+int FontFace::Kerning(uint32_t left, uint32_t right) const {
+    if (!HasGlyph(left) || !HasGlyph(right)) return 0;
+    // The pair's first advance against the character's own: what the face adds between them.
+    const Shaped pair = Shape({left, right}), alone = Shape({left});
+    if (pair.glyphs.size() != 2 || alone.glyphs.size() != 1) return 0;
+    return int(std::lround((pair.advances[0] - alone.advances[0]) / 64.0));
 }
 
 int FontFace::Ascender() const { return int((face_->size->metrics.ascender + 32) >> 6); }
 int FontFace::Descender() const { return int((-face_->size->metrics.descender + 32) >> 6); }
-
-void FontFace::LoadGposPairs() {
-    gposLoaded_ = true;
-    FT_ULong length = 0;
-    const FT_ULong tag = FT_MAKE_TAG('G', 'P', 'O', 'S');
-    if (FT_Load_Sfnt_Table(face_, tag, 0, nullptr, &length) || length == 0) return;
-    std::vector<uint8_t> table(length);
-    if (FT_Load_Sfnt_Table(face_, tag, 0, table.data(), &length)) return;
-    gposPairs_ = ReadGposPairKerning(table);
-}
 
 }  // namespace Kalder

@@ -3,16 +3,17 @@
 #include FT_FREETYPE_H
 
 #include <cstdint>
-#include <map>
 #include <string>
-#include <utility>
 #include <vector>
+
+struct hb_font_t;
 
 namespace Kalder {
 
-// One FreeType face at one pixel size, with grey anti-aliasing and light hinting. Gives glyph
-// coverage bitmaps, advances and pair kerning, from the 'kern' table where the face has one and
-// from the OpenType GPOS pair adjustments otherwise.
+// One FreeType face at one pixel size, with grey anti-aliasing and light hinting. Characters are
+// shaped by HarfBuzz with lining figures (OpenType 'lnum'), so faces whose default digits are
+// old-style still bake numbers that read as numbers; HarfBuzz also gives the pair kerning, from
+// whichever of the 'kern' and GPOS tables the face has.
 class FontFace {
 public:
     struct Glyph {
@@ -27,10 +28,11 @@ public:
     FontFace(const FontFace&) = delete;
     FontFace& operator=(const FontFace&) = delete;
 
+    // The glyph a character is shaped to, drawn.
     Glyph Render(uint32_t codepoint) const;
     bool HasGlyph(uint32_t codepoint) const;
     // Kerning between two characters in whole pixels (negative pulls them together).
-    int Kerning(uint32_t left, uint32_t right);
+    int Kerning(uint32_t left, uint32_t right) const;
     int Ascender() const;
     int Descender() const;  // positive, below the baseline
 
@@ -38,17 +40,15 @@ public:
     static std::string Locate(const std::string& fileName);
 
 private:
-    void LoadGposPairs();
+    struct Shaped {
+        std::vector<uint32_t> glyphs;
+        std::vector<int> advances;  // 26.6 pixels
+    };
+    Shaped Shape(const std::vector<uint32_t>& text) const;
 
     FT_Library library_ = nullptr;
     FT_Face face_ = nullptr;
-    int pixelSize_;
-    bool gposLoaded_ = false;
-    std::map<std::pair<unsigned, unsigned>, int> gposPairs_;  // font units
+    hb_font_t* shaper_ = nullptr;
 };
-
-// Reads the first-glyph x-advance adjustments of GPOS pair positioning (lookup type 2, also
-// inside extension lookups) reached from the 'kern' feature. Earlier subtables win.
-std::map<std::pair<unsigned, unsigned>, int> ReadGposPairKerning(const std::vector<uint8_t>& gpos);
 
 }  // namespace Kalder

@@ -16,5 +16,8 @@ void BakeImageGroup(const std::string& group, const BakePaths& paths);
 void BakeSounds(const std::vector<std::string>& names, const BakePaths& paths);
 void BakeSong(const std::string& name, const BakePaths& paths);
 void BakeContactSheet(const BakePaths& paths, const std::string& outPath);
+// Writes the sheet as seen with each kind of colour blindness, and prints how far apart every pair
+// of animals stays in each.
+void CheckColourVision(const std::string& runtime, const std::string& sheetPath, const std::string& outDir);
 
 }  // namespace Kalder

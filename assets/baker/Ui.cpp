@@ -41,12 +41,13 @@ void BakeUi(const ImageJob& job) {
     Canvas logo = job.Render("tallowlogo", 110, 110);
     LabelStyle word;
     word.face = "DejaVuSerif-Bold.ttf";
-    word.size = 15;
+    word.size = 12;
     word.top = Rgba::Hex(0xfff3b0);
     word.bottom = Rgba::Hex(0xe7b640);
     word.outline = 1.5;
     word.tracking = 1;
-    DrawLabel(logo, "TALLOW", word, 55, 96);
+    // Inside the dashed ring, below the raised candle.
+    DrawLabel(logo, "TALLOW", word, 55, 89);
     job.SavePng("tallowlogo", logo);
 
     LabelStyle url;
@@ -64,7 +65,8 @@ void BakeUi(const ImageJob& job) {
     sign.outline = 1.5;
     DrawLabel(badge, "Kalder Works", sign, 89, 22);
     LabelStyle small = sign;
-    small.face = "DejaVuSans-Bold.ttf";
+    // Condensed, so the motto stays between the paw prints' columns.
+    small.face = "DejaVuSansCondensed-Bold.ttf";
     small.size = 9;
     small.outline = 1;
     DrawLabel(badge, "TWO BY TWO SINCE THE RAIN", small, 89, 35);

@@ -4,6 +4,7 @@
 //   orrin_bake sounds ASSETS RUNTIME NAME...
 //   orrin_bake song NAME ASSETS RUNTIME
 //   orrin_bake contact ASSETS RUNTIME OUT.png
+//   orrin_bake colourvision RUNTIME SHEET.png OUTDIR
 #include "FontBaker.h"
 #include "Jobs.h"
 
@@ -18,6 +19,11 @@ int main(int argc, char** argv) {
     try {
         if (args.size() < 3) throw std::runtime_error("usage: orrin_bake JOB ... ASSETS RUNTIME");
         const std::string& job = args[0];
+        if (job == "colourvision") {
+            if (args.size() < 4) throw std::runtime_error("usage: orrin_bake colourvision RUNTIME SHEET.png OUTDIR");
+            Kalder::CheckColourVision(args[1], args[2], args[3]);
+            return 0;
+        }
         Kalder::BakePaths paths;
         if (job == "sounds" || job == "contact") {
             paths = {args[1], args[2]};

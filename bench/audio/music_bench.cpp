@@ -1,59 +1,139 @@
+// The songs' costs: the pause when a song starts, the decoder thread's share of a core, and the
+// memory a playing song holds, next to holding it decoded whole (as songs once were) in the same run.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
+#include <malloc.h>
+
+#include <chrono>
 #include <fstream>
+#include <string>
 #include <vector>
-#include <unistd.h>
 
 #include "audio/AudioEngine.h"
 #include "audio/MixerMusicInterface.h"
-#include "audio/SoundFiles.h"
-#include "audio/WaveFile.h"
+#include "audio/OggDecoder.h"
+#include "audio/SongStream.h"
+#include "platform/Files.h"
 
 namespace Kalder {
 namespace {
 
-namespace fs = std::filesystem;
+const SoundFolders kGameFolders{ORRIN_RUNTIME_DIR, ""};
 
-// Starting a stopped song: its PCM is read again from the decode cache. The song is as long as the
-// game's longest (70 s of 44.1 kHz stereo, about 12 MB), so this is the pause a screen change may
-// see when its music begins.
-void BM_RestartStoppedSong(benchmark::State& state) {
-    const fs::path dir = fs::temp_directory_path() / ("orrin-music-bench-" + std::to_string(::getpid()));
-    fs::create_directories(dir);
-    SoundData song;
-    song.channels = 2;
-    song.rate = 44100;
-    song.bytes.resize(size_t(70) * 44100 * 4);
-    for (size_t i = 0; i < song.bytes.size(); ++i) song.bytes[i] = uint8_t(i * 7);
-    // The source only has to be there, unchanged: its cache is what loads.
-    const SoundFolders folders{(dir / "music").string(), (dir / "cache").string()};
-    fs::create_directories(dir / "music");
-    fs::create_directories(dir / "cache");
-    std::ofstream(folders.SourceOf("main.ogg")) << "source";
-    const WaveDependency source{"main.ogg", SourceFileTime(folders.SourceOf("main.ogg")),
-                                SourceFileSize(folders.SourceOf("main.ogg"))};
-    const std::vector<uint8_t> wave = BuildWave(song, &source);
-    std::ofstream(folders.CacheOf("main"), std::ios::binary)
-        .write(reinterpret_cast<const char*>(wave.data()), std::streamsize(wave.size()));
-    {
-        auto engine = AudioEngine::Offline(44100);
-        MixerMusicInterface music(engine, folders);
-        std::vector<int16_t> block(256 * 2);
-        if (!music.LoadSample(0, "main", true)) {
-            state.SkipWithError("cannot load the song");
-            return;
-        }
-        for (auto _ : state) {
-            music.StopMusic(0);
-            engine->GetMixer()->Render(block.data(), 256);  // the audio thread lets go of it
-            music.Update();                                 // and it is freed
-            music.PlayMusic(0, 0, false);
-        }
-    }
-    fs::remove_all(dir);
+// In use from the heap, counting the large blocks the allocator maps on their own.
+double HeapMiB() {
+    const struct mallinfo2 info = mallinfo2();
+    return double(info.uordblks + info.hblkhd) / (1024.0 * 1024.0);
 }
-BENCHMARK(BM_RestartStoppedSong)->Unit(benchmark::kMillisecond);
+
+double ResidentMiB() {
+    std::ifstream in("/proc/self/status");
+    std::string line;
+    while (std::getline(in, line))
+        if (line.rfind("VmRSS:", 0) == 0) return double(std::stol(line.substr(6))) / 1024.0;
+    return 0;
+}
+
+bool LoadGameSongs(MixerMusicInterface& music) {
+    return music.LoadSample(1, "music/loading", true) &&
+           music.LoadSampleWithIntro(0, "music/mainintro", "music/mainloop", true) &&
+           music.LoadSample(2, "music/gameover", true);
+}
+
+// Starting the main song (intro and loop): opening both files and decoding its first frames on
+// the calling thread. This is the pause a screen change sees when its music begins.
+void BM_StartSong(benchmark::State& state) {
+    auto engine = AudioEngine::Offline(44100);
+    MixerMusicInterface music(engine, kGameFolders);
+    if (!LoadGameSongs(music)) {
+        state.SkipWithError("the game's songs are not baked");
+        return;
+    }
+    std::vector<int16_t> block(256 * 2);
+    for (auto _ : state) {
+        music.PlayMusic(0, 0, false);
+        engine->GetMixer()->Render(block.data(), 256);
+    }
+}
+BENCHMARK(BM_StartSong)->Unit(benchmark::kMillisecond);
+
+// Loading the three songs as the game does before its first frame: only their files are checked.
+void BM_LoadSongs(benchmark::State& state) {
+    auto engine = AudioEngine::Offline(44100);
+    for (auto _ : state) {
+        MixerMusicInterface music(engine, kGameFolders);
+        if (!LoadGameSongs(music)) state.SkipWithError("the game's songs are not baked");
+    }
+}
+BENCHMARK(BM_LoadSongs)->Unit(benchmark::kMillisecond);
+
+// The decoder thread's work for one second of the main song: decoding it into the ring while the
+// mixer drains it. cpu_percent is that time as a share of the second the music lasts.
+void BM_DecodeOneSecond(benchmark::State& state) {
+    auto engine = AudioEngine::Offline(44100);
+    MixerMusicInterface music(engine, kGameFolders);
+    if (!LoadGameSongs(music)) {
+        state.SkipWithError("the game's songs are not baked");
+        return;
+    }
+    music.PlayMusic(0, 0, false);
+    std::vector<int16_t> second(size_t(44100) * 2);
+    double decoding = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        engine->GetMixer()->Render(second.data(), 44100);
+        state.ResumeTiming();
+        const auto t0 = std::chrono::steady_clock::now();
+        music.DecodeAhead();
+        decoding += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    }
+    state.counters["cpu_percent"] = 100.0 * decoding / double(state.iterations());
+}
+BENCHMARK(BM_DecodeOneSecond)->Unit(benchmark::kMillisecond);
+
+// Memory while the main song plays: streamed (its decoders and ring), and the same song decoded whole
+// as it used to be held, and all three songs decoded whole at once, as loading once did.
+void BM_SongMemory(benchmark::State& state) {
+    malloc_trim(0);
+    double streamedHeap = 0, streamedRss = 0, wholeHeap = 0, allHeap = 0;
+    for (auto _ : state) {
+        {
+            const double heap0 = HeapMiB(), rss0 = ResidentMiB();
+            auto engine = AudioEngine::Offline(44100);
+            MixerMusicInterface music(engine, kGameFolders);
+            if (!LoadGameSongs(music)) {
+                state.SkipWithError("the game's songs are not baked");
+                return;
+            }
+            music.PlayMusic(0, 0, false);
+            std::vector<int16_t> block(size_t(4096) * 2);
+            for (int i = 0; i < 100; ++i) {  // about 9 s of play
+                music.DecodeAhead();
+                engine->GetMixer()->Render(block.data(), 4096);
+            }
+            streamedHeap = HeapMiB() - heap0;
+            streamedRss = ResidentMiB() - rss0;
+        }
+        malloc_trim(0);
+        const double heap0 = HeapMiB();
+        std::vector<SoundData> songs;
+        for (const char* name : {"music/mainintro.ogg", "music/mainloop.ogg", "music/loading.ogg", "music/gameover.ogg"}) {
+            platform::FileRead file = platform::ReadFile(kGameFolders.SourceOf(name), size_t(64) << 20);
+            SoundData song;
+            std::string error;
+            if (file.Ok() && DecodeOgg(file.bytes.data(), file.bytes.size(), song, error)) songs.push_back(std::move(song));
+            if (songs.size() == 2) wholeHeap = HeapMiB() - heap0;
+        }
+        allHeap = HeapMiB() - heap0;
+        songs.clear();
+        malloc_trim(0);
+    }
+    state.counters["streamed_heap_MiB"] = streamedHeap;
+    state.counters["streamed_rss_MiB"] = streamedRss;
+    state.counters["whole_main_heap_MiB"] = wholeHeap;
+    state.counters["whole_all_heap_MiB"] = allHeap;
+}
+BENCHMARK(BM_SongMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace Kalder

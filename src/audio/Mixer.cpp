@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "audio/ModuleStream.h"
+#include "audio/SongStream.h"
 #include "platform/System.h"
 
 namespace Kalder {
@@ -191,7 +192,8 @@ void Mixer::Apply(int voice, const VoiceRequest& request) {
     if (restart) {
         s.position = 0;
         s.active = request.playing;
-        s.step = request.sound ? (uint64_t(request.sound->rate) << 32) / uint64_t(outputRate_) : kOne;
+        const int rate = request.sound ? request.sound->rate : request.stream ? request.stream->Rate() : outputRate_;
+        s.step = (uint64_t(rate) << 32) / uint64_t(outputRate_);
         if (request.module) request.module->Restart(request.order);
     } else if (reorder && request.module && s.active) {
         request.module->JumpTo(request.order);
@@ -211,6 +213,10 @@ void Mixer::MixVoice(int voice, float* acc, int frames) {
     bool more = true;
     if (r.module) {
         more = r.module->Mix(acc, frames, r.gainLeft, r.gainRight, !r.looping);
+    } else if (r.stream) {
+        const SongStream::MixResult result = r.stream->Mix(acc, frames, s.step, r.gainLeft, r.gainRight);
+        ranShort_ = ranShort_ || result == SongStream::MixResult::Short;
+        more = result != SongStream::MixResult::Ended;
     } else if (r.sound) {
         const SoundData& d = *r.sound;
         if (d.bits == 16)
@@ -242,6 +248,8 @@ void Mixer::Render(int16_t* out, int frames) {
         out += n * 2;
         frames -= n;
     }
+    if (ranShort_) underruns_.fetch_add(1, std::memory_order_relaxed);
+    ranShort_ = false;
 }
 
 } // namespace Kalder

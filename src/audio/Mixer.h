@@ -13,12 +13,14 @@
 namespace Kalder {
 
 class ModuleStream;
+class SongStream;
 
 // What the owner of a voice wants it to do. The main thread edits its copy; the audio thread takes
 // the latest copy at the start of each block, so a request is never seen half written.
 struct VoiceRequest {
     const SoundData* sound = nullptr;  // PCM to play, or
-    ModuleStream* module = nullptr;    // a module rendered as it plays
+    ModuleStream* module = nullptr;    // a module rendered as it plays, or
+    SongStream* stream = nullptr;      // a song decoded a little ahead
     bool playing = false;
     bool paused = false;
     bool looping = false;
@@ -33,6 +35,8 @@ struct VoiceRequest {
 // The software mixer every effect and song plays through: 64 voices (0..31 effects, 32..63 music)
 // summed into 16-bit stereo at the output rate, resampling by linear interpolation. The sum goes
 // through a soft limiter, so effects stacked on the music bend below full scale instead of clipping.
+// A Render that finds a song's ring short while the song goes on is an underrun: counted, never
+// waited for.
 //
 // Threads: the main thread calls Start/Stop/Submit/IsPlaying/Retire; the audio thread calls Render.
 // They share only the pending requests, under a mutex held for a copy of a few fields. Render never
@@ -70,6 +74,9 @@ public:
     // Frees what has been retired and is no longer read; every request does this too.
     void CollectRetired();
 
+    // Renders so far that found a song's ring short.
+    uint64_t Underruns() const { return underruns_.load(std::memory_order_relaxed); }
+
     // Audio thread: mixes the next `frames` stereo frames.
     void Render(int16_t* out, int frames) override;
 
@@ -105,7 +112,9 @@ private:
 
     std::array<VoiceState, kVoices> voices_{};           // audio thread only
     std::array<std::atomic<uint32_t>, kVoices> ended_{};  // startSerial of the last play that ran out
-    SoftLimiter limiter_;                                 // audio thread only
+    std::atomic<uint64_t> underruns_{0};
+    bool ranShort_ = false;  // audio thread: this Render found a ring short
+    SoftLimiter limiter_;    // audio thread only
     alignas(32) float accum_[kBlock * 2];
 };
 

@@ -1,33 +1,43 @@
 #include "audio/MixerMusicInterface.h"
 
-#include "audio/SoundFiles.h"
-#include "audio/SoundLoader.h"
+#include <filesystem>
+#include <utility>
+
+#include "audio/SongDecoder.h"
 
 namespace Kalder {
 namespace {
 
-// A sample song's PCM: `introName` alone, or `introName` followed by `loopName`, with the frame the
-// loop returns to.
-SoundDataPtr LoadSongSample(const SoundFolders& folders, const std::string& introName, const std::string& loopName,
-                            uint32_t& loopStart) {
-    SoundDataPtr intro = LoadMusicSound(folders, introName);
-    loopStart = 0;
-    if (!intro || loopName.empty()) return intro;
-    SoundDataPtr loop = LoadMusicSound(folders, loopName);
-    if (!loop) return nullptr;
-    if (!intro->SameFormat(*loop)) {
+// Frames decoded on the main thread when a song starts, before the decoder thread takes over:
+// enough for the first blocks, little enough not to be felt (about 0.2 s of music).
+constexpr uint32_t kStartFrames = 8192;
+
+struct SongParts {
+    std::unique_ptr<SongDecoder> intro;
+    std::unique_ptr<SongDecoder> loop;  // none without a loop file
+};
+
+// A sample song's files opened: `introName` alone, or `introName` followed by `loopName`, which must
+// share its rate and layout. False when a file is missing or unusable (reported).
+bool OpenSongParts(const SoundFolders& folders, const std::string& introName, const std::string& loopName,
+                   SongParts& parts) {
+    parts.intro = OpenSong(folders, introName);
+    if (!parts.intro) return false;
+    if (loopName.empty()) return true;
+    parts.loop = OpenSong(folders, loopName);
+    if (!parts.loop) return false;
+    if (parts.loop->Rate() != parts.intro->Rate() || parts.loop->Channels() != parts.intro->Channels()) {
         ReportSoundProblem(NormalizeSoundName(loopName), "rate or layout differs from its intro");
-        return nullptr;
+        return false;
     }
-    auto joined = std::make_shared<SoundData>();
-    joined->channels = intro->channels;
-    joined->rate = intro->rate;
-    joined->bits = intro->bits;
-    joined->bytes.reserve(intro->bytes.size() + loop->bytes.size());
-    joined->bytes.insert(joined->bytes.end(), intro->bytes.begin(), intro->bytes.end());
-    joined->bytes.insert(joined->bytes.end(), loop->bytes.begin(), loop->bytes.end());
-    loopStart = uint32_t(intro->Frames());
-    return joined;
+    return true;
+}
+
+// Earlier versions kept every song decoded whole in the cache folder; that is tens of megabytes.
+void RemoveOldSongCache(const SoundFolders& folders, const std::string& name) {
+    const std::string cache = folders.CacheOf(name);
+    std::error_code ignored;
+    if (!cache.empty()) std::filesystem::remove(cache, ignored);
 }
 
 } // namespace
@@ -40,9 +50,10 @@ MixerMusicInterface::MixerMusicInterface(std::shared_ptr<AudioEngine> engine, So
     : engine_(std::move(engine)), mixer_(engine_ ? engine_->GetMixer() : nullptr), folders_(std::move(folders)) {}
 
 MixerMusicInterface::~MixerMusicInterface() {
+    for (auto& [id, song] : songs_) mixer_->Submit(song.voice, VoiceRequest{});
+    decoder_.reset();
     for (auto& [id, song] : songs_) {
-        mixer_->Submit(song.voice, VoiceRequest{});
-        mixer_->Retire(std::move(song.sample));
+        mixer_->Retire(std::move(song.stream), true);
         mixer_->Retire(std::move(song.module));
     }
 }
@@ -59,7 +70,12 @@ double MixerMusicInterface::SongVolume(int id) const {
 
 bool MixerMusicInterface::IsResident(int id) const {
     auto it = songs_.find(id);
-    return it != songs_.end() && it->second.sample;
+    return it != songs_.end() && it->second.stream;
+}
+
+void MixerMusicInterface::DecodeAhead() {
+    for (auto& [id, song] : songs_)
+        if (song.stream) song.stream->Fill();
 }
 
 bool MixerMusicInterface::Add(int id, Song song) {
@@ -96,9 +112,11 @@ bool MixerMusicInterface::LoadSample(int id, const std::string& name, bool repea
 bool MixerMusicInterface::LoadSampleWithIntro(int id, const std::string& introName, const std::string& loopName,
                                               bool repeats) {
     if (!mixer_) return false;
+    RemoveOldSongCache(folders_, introName);
+    if (!loopName.empty()) RemoveOldSongCache(folders_, loopName);
+    SongParts parts;
+    if (!OpenSongParts(folders_, introName, loopName, parts)) return false;
     Song song;
-    song.sample = LoadSongSample(folders_, introName, loopName, song.loopStart);
-    if (!song.sample) return false;
     song.introName = introName;
     song.loopName = loopName;
     song.repeats = repeats;
@@ -114,21 +132,33 @@ void MixerMusicInterface::ApplyVolume(Song& song) {
 
 void MixerMusicInterface::Start(Song& song, int order, bool noLoop) {
     ReleaseIdle(song);
-    if (!song.module && !song.sample) {
-        song.sample = LoadSongSample(folders_, song.introName, song.loopName, song.loopStart);
-        if (!song.sample) return;  // its files have gone since it was loaded: it stays silent
-    }
     VoiceRequest request;
+    std::shared_ptr<SongStream> old;
     if (song.module) {
         request.module = song.module.get();
         request.looping = !noLoop;
         request.order = order < 0 ? 0 : order;
     } else {
-        request.sound = song.sample.get();
+        SongParts parts;
+        if (!OpenSongParts(folders_, song.introName, song.loopName, parts)) {
+            Halt(song);  // its files have gone or changed since it was loaded: it stays silent
+            return;
+        }
+        auto stream = std::make_shared<SongStream>(std::move(parts.intro), std::move(parts.loop), song.repeats,
+                                                   NormalizeSoundName(song.introName));
+        stream->Fill(kStartFrames);
+        if (!decoder_) decoder_ = std::make_unique<SongDecoderThread>();
+        decoder_->Add(stream);
+        request.stream = stream.get();
         request.looping = song.repeats;
-        request.loopStart = song.loopStart;
+        old = std::exchange(song.stream, std::move(stream));
     }
     mixer_->Start(song.voice, request);
+    if (old) {
+        // Started again while playing: the old ring goes once the mixer has moved to the new one.
+        decoder_->Remove(old.get());
+        mixer_->Retire(std::move(old), true);
+    }
 }
 
 void MixerMusicInterface::Halt(Song& song) {
@@ -137,15 +167,16 @@ void MixerMusicInterface::Halt(Song& song) {
 }
 
 void MixerMusicInterface::Release(Song& song) {
-    if (!song.sample || song.module) return;
+    if (!song.stream) return;
     VoiceRequest request = mixer_->Request(song.voice);
-    request.sound = nullptr;
+    request.stream = nullptr;
     request.playing = false;
     mixer_->Submit(song.voice, request);
-    mixer_->Retire(std::move(song.sample), true);
+    decoder_->Remove(song.stream.get());
+    mixer_->Retire(std::move(song.stream), true);
 }
 
-// Songs that have stopped or run out let go of their PCM before another one is read.
+// Songs that have stopped or run out let go of their streams before another one opens.
 void MixerMusicInterface::ReleaseIdle(const Song& keep) {
     for (auto& [id, song] : songs_)
         if (&song != &keep && !mixer_->IsPlaying(song.voice)) Release(song);
@@ -231,7 +262,7 @@ void MixerMusicInterface::SetVolume(double volume) {
 }
 
 void MixerMusicInterface::Update() {
-    if (mixer_) mixer_->CollectRetired();  // a stopped song's PCM goes even when nothing else is asked of the mixer
+    if (mixer_) mixer_->CollectRetired();  // a stopped song's stream goes even when nothing else is asked of the mixer
     for (auto& [id, song] : songs_) {
         if (song.fadeStep == 0.0) continue;
         song.songVolume += song.fadeStep;

@@ -5,15 +5,18 @@
 #include "audio/AudioEngine.h"
 #include "audio/ModuleStream.h"
 #include "audio/MusicInterface.h"
-#include "audio/SoundData.h"
+#include "audio/SongDecoderThread.h"
+#include "audio/SongStream.h"
 #include "audio/SoundFiles.h"
 
 namespace Kalder {
 
-// The music interface on our mixer. Each song record holds a sample or a module and owns one of
-// the mixer's music voices for as long as it exists. A sample song's PCM is a few megabytes, so it
-// is held only while the song plays: a stopped song gives it back and reads it again from its decode
-// cache when it next starts.
+// The music interface on our mixer. Each song record holds a sample song's file names or a module,
+// and owns one of the mixer's music voices for as long as it exists. A sample song is never decoded
+// whole: loading only checks its files, and each start opens them again and streams them through a
+// ring (audio/SongStream.h) that this interface's decoder thread keeps filled; the first few
+// thousand frames are decoded on the spot, so the song sounds from the very next block. A stopped
+// song gives its stream back.
 class MixerMusicInterface final : public MusicInterface {
 public:
     // Full scale of the whole-percent volume a song is played at.
@@ -40,15 +43,19 @@ public:
 
     // The song's volume as last set or faded (for tests and the options screen).
     double SongVolume(int id) const;
-    // Whether a sample song's PCM is in memory (for tests).
+    // Whether a sample song holds a stream: its open decoders and ring (for tests).
     bool IsResident(int id) const;
+    // Fills every playing song's ring now, on the calling thread, as the decoder thread would
+    // (tests and benchmarks that render faster than real time).
+    void DecodeAhead();
+    // Wall time the decoder thread has spent decoding.
+    double DecoderBusySeconds() const { return decoder_ ? decoder_->BusySeconds() : 0.0; }
 
 private:
     struct Song {
-        SoundDataPtr sample;
-        std::string introName;  // sample songs: read again from these when started after a stop
-        std::string loopName;   // empty without an intro
-        uint32_t loopStart = 0;
+        std::shared_ptr<SongStream> stream;  // while a sample song plays
+        std::string introName;               // sample songs: opened again at every start
+        std::string loopName;                // empty without an intro
         std::shared_ptr<ModuleStream> module;
         int voice = 0;
         double songVolume = 0.0;
@@ -69,6 +76,7 @@ private:
     Mixer* mixer_;
     const SoundFolders folders_;
     std::map<int, Song> songs_;
+    std::unique_ptr<SongDecoderThread> decoder_;  // started with the first song
     double volume_ = 1.0;
 };
 

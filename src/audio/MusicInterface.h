@@ -13,9 +13,9 @@ namespace Kalder {
 // manager, sets its volume right away (SetMusicVolume(v) -> music->SetVolume(muted ? 0 : v)), and calls Update()
 // once per fixed update (100 per second), which drives the fades: a step of 0.004 takes a song
 // from silence to full volume in 250 updates. A song's loudness is volume x songVolume, applied as
-// a linear gain in whole percent (truncated). Songs are decoded samples (LoadSample,
-// LoadSampleWithIntro: an .ogg decoded once into a decode cache, audio/SoundLoader.h) or tracker
-// modules (LoadMusic); names are looked up in the folders the interface was made with. Unknown ids are ignored everywhere; loading under an id in use keeps the first
+// a linear gain in whole percent (truncated). Songs are samples (LoadSample, LoadSampleWithIntro:
+// an .ogg, else .mp3, .wav or .au, decoded as it plays and never kept decoded) or tracker modules
+// (LoadMusic); names are looked up in the folders the interface was made with. Unknown ids are ignored everywhere; loading under an id in use keeps the first
 // song. Without a sound device nothing loads and everything else does nothing. Main thread only.
 class MusicInterface {
 public:

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "audio/OggDecoder.h"
+#include "audio/SongDecoder.h"
 
 namespace Kalder {
 namespace {
@@ -36,54 +37,75 @@ int SeekMem(void* source, ogg_int64_t offset, int whence) {
 
 long TellMem(void* source) { return long(static_cast<MemoryStream*>(source)->pos); }
 
+// libvorbisfile over the compressed file in memory. It keeps a pointer to `stream_`, so a decoder
+// never moves once open.
+class OggSongDecoder final : public SongDecoder {
+public:
+    explicit OggSongDecoder(std::vector<uint8_t> bytes) : bytes_(std::move(bytes)), stream_{bytes_.data(), bytes_.size(), 0} {}
+    OggSongDecoder(const OggSongDecoder&) = delete;
+    OggSongDecoder& operator=(const OggSongDecoder&) = delete;
+    ~OggSongDecoder() override {
+        if (open_) ov_clear(&file_);
+    }
+
+    bool Open(std::string& error) {
+        const ov_callbacks callbacks{ReadMem, SeekMem, nullptr, TellMem};
+        if (ov_open_callbacks(&stream_, &file_, nullptr, 0, callbacks) != 0) {
+            error = "not an Ogg Vorbis stream";
+            return false;
+        }
+        open_ = true;
+        const vorbis_info* info = ov_info(&file_, -1);
+        if (!info || info->channels < 1 || info->channels > 2 || info->rate < 1 || info->rate > long(kMaxSoundRate)) {
+            error = "unsupported stream layout";
+            return false;
+        }
+        channels_ = info->channels;
+        rate_ = int(info->rate);
+        return true;
+    }
+
+    long Read(int16_t* out, long frames, std::string& error) override {
+        const int frameBytes = channels_ * 2;
+        for (;;) {
+            int section = 0;
+            const long got = ov_read(&file_, reinterpret_cast<char*>(out), int(std::min(frames * frameBytes, 1L << 20)),
+                                     0, 2, 1, &section);
+            if (got == OV_HOLE) continue;  // a gap in the stream; decoding goes on after it
+            if (got < 0) {
+                error = "damaged Ogg Vorbis stream";
+                return -1;
+            }
+            const vorbis_info* now = ov_info(&file_, section);
+            if (got > 0 && (!now || now->channels != channels_ || now->rate != rate_)) {
+                error = "stream changes format midway";
+                return -1;
+            }
+            return got / frameBytes;
+        }
+    }
+
+    // Seeking to frame 0 is exact in libvorbisfile.
+    bool Rewind() override { return ov_pcm_seek(&file_, 0) == 0; }
+
+private:
+    std::vector<uint8_t> bytes_;
+    MemoryStream stream_;
+    OggVorbis_File file_{};
+    bool open_ = false;
+};
+
 } // namespace
 
+std::unique_ptr<SongDecoder> OpenOggSong(std::vector<uint8_t> bytes, std::string& error) {
+    auto decoder = std::make_unique<OggSongDecoder>(std::move(bytes));
+    if (!decoder->Open(error)) return nullptr;
+    return decoder;
+}
+
 bool DecodeOgg(const uint8_t* data, size_t size, SoundData& sound, std::string& error) {
-    MemoryStream stream{data, size, 0};
-    ov_callbacks callbacks{ReadMem, SeekMem, nullptr, TellMem};
-    OggVorbis_File vf;
-    if (ov_open_callbacks(&stream, &vf, nullptr, 0, callbacks) != 0) {
-        error = "not an Ogg Vorbis stream";
-        return false;
-    }
-    const vorbis_info* info = ov_info(&vf, -1);
-    bool ok = info && info->channels >= 1 && info->channels <= 2 && info->rate >= 1 && info->rate <= long(kMaxSoundRate);
-    if (!ok) error = "unsupported stream layout";
-    const int channels = info ? info->channels : 0;
-    const long rate = info ? info->rate : 0;
-    std::vector<uint8_t> pcm;
-    char buffer[8192];
-    int section = 0;
-    while (ok) {
-        long got = ov_read(&vf, buffer, sizeof buffer, 0, 2, 1, &section);
-        if (got == 0) break;
-        if (got == OV_HOLE) continue;  // a gap in the stream; decoding goes on after it
-        if (got < 0) {
-            error = "damaged Ogg Vorbis stream";
-            ok = false;
-            break;
-        }
-        const vorbis_info* now = ov_info(&vf, section);
-        if (!now || now->channels != channels || now->rate != rate) {
-            error = "stream changes format midway";
-            ok = false;
-            break;
-        }
-        if (pcm.size() + size_t(got) > kMaxDecodedBytes) {
-            error = "decodes to more than the largest sound allowed";
-            ok = false;
-            break;
-        }
-        pcm.insert(pcm.end(), buffer, buffer + got);
-    }
-    ov_clear(&vf);
-    if (ok && pcm.size() < size_t(channels) * 2) {
-        error = "stream holds no sound";
-        ok = false;
-    }
-    if (!ok) return false;
-    TakeDecodedPcm(sound, std::move(pcm), channels, long(rate));
-    return true;
+    auto decoder = OpenOggSong(std::vector<uint8_t>(data, data + size), error);
+    return decoder && DecodeRest(*decoder, sound, error);
 }
 
 } // namespace Kalder

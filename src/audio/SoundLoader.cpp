@@ -113,8 +113,4 @@ SoundDataPtr LoadEffectSound(const SoundFolders& folders, const std::string& nam
     return nullptr;
 }
 
-SoundDataPtr LoadMusicSound(const SoundFolders& folders, const std::string& name) {
-    return LoadThroughCache(folders, name, ".ogg", DecodeOgg);
-}
-
 } // namespace Kalder

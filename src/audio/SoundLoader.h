@@ -6,7 +6,7 @@
 
 namespace Kalder {
 
-// Finding and decoding sounds on disk. Names come without extension, with "/" or "\" folders, and
+// Finding and decoding sound effects on disk (songs stream instead: audio/SongDecoder.h). Names come without extension, with "/" or "\" folders, and
 // are looked up in `folders` (SoundFolders in SoundFiles.h).
 //
 // A decoded source is kept as a WAVE file in the cache folder, with a "dep " chunk naming the
@@ -17,8 +17,5 @@ namespace Kalder {
 // A sound effect: name.wav as it is, else the first of name.mp3, name.ogg and name.au that
 // decodes (through its cache).
 SoundDataPtr LoadEffectSound(const SoundFolders& folders, const std::string& name);
-
-// A song sample: name.ogg, through its cache.
-SoundDataPtr LoadMusicSound(const SoundFolders& folders, const std::string& name);
 
 } // namespace Kalder

@@ -7,6 +7,7 @@
 //   BoardPuzzle.cpp    Puzzle rows and swaps
 //   BoardStampede.cpp  Stampede groups, rising rows, closing columns
 //   BoardInput.cpp     mouse input
+//   BoardKeys.cpp      keys and pads: the cursor, which clicks the cell it is on; pause and hint
 //   BoardUpdate.cpp    the per-tick state machine and level end
 //   BoardEffects.cpp   fish, bubbles, floating texts, sparkles
 //   BoardSave.cpp      saved games: one list of the saved fields, both ways
@@ -57,7 +58,18 @@ public:
     void MouseUp(int x, int y) override;
     void MouseDrag(int x, int y) override;
     void KeyChar(char) override {}
+    void KeyDown(int keyCode) override;
     void KeyUp(int) override {}
+    bool TakesNavigationKeys() const override;
+
+    // Keys and pads (BoardKeys.cpp)
+    // Whether the cursor is drawn: keys are in use and the board is in play.
+    bool KeyCursorShown() const;
+    // Pauses until any key or click: the look and stopped time of a lost focus.
+    void PauseByKey();
+    bool PausedByKey() const { return flow.keyPaused; }
+    // The hint the idle timer would show, now; false when there is none to give.
+    bool HintNow();
 
     // Level setup
     void StartLevel();
@@ -98,7 +110,10 @@ public:
     // What the renderer and the screens read.
     const BoardParts& View() const { return *this; }
     void SetDrawer(BoardDrawer* d) { drawer = d; }
-    void SetPaused(bool p) { flow.paused = p; }
+    void SetPaused(bool p) {
+        flow.paused = p;
+        flow.keyPaused = false;
+    }
 
 private:
     friend struct BoardTestAccess; // tests set up and inspect positions directly
@@ -144,11 +159,17 @@ private:
     // stampede
     void RescueGroup();
     void PushStampedeRow();
+    // Draws the kinds of the row waiting below the board (saved games do not hold it).
+    void DrawWaitingRow();
     bool ColumnEmpty(int col) const;
     bool TopRowClear() const;
     void GrowGroup(int col, int row, int kind);
     void RiseStep();
     void CloseStep();
+    // keys
+    void MoveKeyCursor(int dc, int dr);
+    void ClickCell(int col, int row);
+    void PointAtCursor();
     // update and level end
     void EndLevel();
     void GameLost();

@@ -48,6 +48,12 @@ void Board::MouseMove(int px, int py) {
 
 void Board::MouseDown(int px, int py, int clickCount) {
     if (host->SummaryShown() || host->GameOverShown()) return;
+    if (flow.keyPaused) {
+        // Paused by a key: the click only goes on with the game.
+        SetPaused(false);
+        MarkDirty();
+        return;
+    }
     Widget::MouseDown(px, py, clickCount);
     const int type = session.gameType;
     if (clickCount < 0 && type != GameType::Stampede) {

@@ -15,6 +15,7 @@ namespace Kalder {
 struct LevelFlow {
     int state = BoardState::Intro;
     bool paused = false;
+    bool keyPaused = false; // paused by a key: any key or click goes on
     bool loadPending = false; // the next StartLevel resumes the saved game
     bool playGetReady = true;
     bool showGetReady = true;
@@ -104,6 +105,12 @@ struct Pointer {
     int lastActivityTick = 0;
 };
 
+// The board's cursor for keys and pads: the cell Space or Enter clicks. Shown only while keys are
+// in use; it starts in the middle.
+struct KeyCursor {
+    int col = 4, row = 4;
+};
+
 struct BoardParts {
     Grid grid;
     GridRow nextRow; // Stampede's waiting row
@@ -118,6 +125,7 @@ struct BoardParts {
     StampedeRound stampede;
     Decorations effects;
     Pointer pointer;
+    KeyCursor cursor;
 };
 
 } // namespace Kalder

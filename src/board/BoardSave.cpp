@@ -109,6 +109,8 @@ void Board::Restore(const SavedGame& g) {
     SavedFields(*this, g, [](auto& live, const auto& saved) { live = saved; });
     // The file does not carry the type to return to; bonus rounds only ever interrupt Action games.
     if (g.bonusRound) session.savedGameType = GameType::Action;
+    // Nor the Stampede's waiting row: it is drawn anew, or every column would push up an empty row.
+    if (session.gameType == GameType::Stampede) DrawWaitingRow();
     for (auto& column : grid)
         for (auto& p : column) p->walking = p->rescued = p->leader = p->abandoned = false;
 }

@@ -119,9 +119,8 @@ void Board::PushStampedeRow() {
             p->x = float(CellX(c));
             p->y = float(CellY(8));
             p->fallSpeed = 1;
-            nextRow[size_t(c)]->kind = Random(std::min(stampede.kinds, 13));
-            nextRow[size_t(c)]->offsetY = 50;
         }
+        DrawWaitingRow();
         SelectGroup(ColAt(pointer.lastMouseX), RowAt(pointer.lastMouseY));
     } else {
         if (!hero.aboard) {
@@ -134,6 +133,13 @@ void Board::PushStampedeRow() {
     if (!TopRowClear() && flow.state != BoardState::Boarding) {
         hero.aboard = true;
         hero.frame = 0;
+    }
+}
+
+void Board::DrawWaitingRow() {
+    for (auto& p : nextRow) {
+        p->kind = Random(std::min(stampede.kinds, 13));
+        p->offsetY = 50;
     }
 }
 

@@ -26,7 +26,7 @@ void GameSession::ChooseNewGame(int type, int chosenDifficulty, BoardHost& host)
 }
 
 void GameSession::BeginGame() {
-    score = shownScore = animalsSaved = combos = bestCombo = level = 0;
+    score = shownScore = animalsSaved = combos = bestCombo = level = bonusAnimals = 0;
     bonusRound = false;
 }
 
@@ -44,7 +44,7 @@ bool GameSession::BeginLevel() {
 int GameSession::CollectSummaryBonus() {
     const int animals = bonusAnimals;
     bonusAnimals = 0;
-    score += 5 * animals;
+    AddScore(5LL * animals);
     return animals;
 }
 

@@ -19,7 +19,8 @@ public:
 
     // A new game of `type` at `difficulty` (0, 4 or 8) is chosen: that slot's saved game goes.
     void ChooseNewGame(int type, int difficulty, BoardHost& host);
-    // A game starts (new or resumed): the score, level, statistics and bonus round start over.
+    // A game starts (new or resumed): the score, level, statistics, bonus animals and bonus round
+    // start over.
     void BeginGame();
     // The board starts its next level: the level counts up, and every fourth Action level is a
     // Stampede bonus round. True when the Stampede help is due (the first bonus round of the run).
@@ -31,10 +32,11 @@ public:
     // starts the next level.
     void AdvanceLevel(Board* board);
 
-    // Score: gains and penalties from play keep the score within 0 .. 2,000,000,000.
+    // Score: every gain and penalty, from play, the speed bonus or the summary, comes through here
+    // and keeps the score within 0 .. 2,000,000,000, the range a saved game accepts.
     void AddScore(long long gain);
-    // The speed bonus of an Action level that ends with the board cleared: added as it is.
-    void AddSpeedBonus(int points) { score += points; }
+    // The speed bonus of an Action level that ends with the board cleared.
+    void AddSpeedBonus(int points) { AddScore(points); }
     // The shown score counts towards the score, faster the further behind it is.
     void CountShownScore();
     // Statistics of rescues.

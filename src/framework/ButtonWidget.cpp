@@ -2,6 +2,7 @@
 
 #include "fonts/SysFont.h"
 #include "framework/ButtonListener.h"
+#include "framework/FocusLook.h"
 #include "graphics/Graphics.h"
 
 namespace Kalder {
@@ -35,6 +36,14 @@ void ButtonWidget::MouseUp(int x, int y) {
     Widget::MouseUp(x, y);
     if (isOver && !disabled && listener) listener->ButtonDepress(id);
     MarkDirtyFull();
+}
+
+bool ButtonWidget::KeyFocusable() const { return !noDraw; }
+
+void ButtonWidget::KeyPress() {
+    if (disabled || !listener) return;
+    listener->ButtonPress(id, 1);
+    listener->ButtonDepress(id);
 }
 
 void ButtonWidget::Update() {
@@ -123,6 +132,7 @@ void ButtonWidget::Draw(Graphics& g) {
         g.SetColor(labelColor);
         g.DrawString(label, tx, ty);
     }
+    if (keyFocusShown) DrawFocusLook(g, Rect(0, 0, width, height));
 }
 
 } // namespace Kalder

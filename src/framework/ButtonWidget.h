@@ -11,7 +11,8 @@ class Font;
 
 // A push button drawn from state images (or a grey bevel without them), with an optional label and a
 // hover image that fades out after the mouse leaves. A press reports ButtonPress, every update while
-// held over it ButtonDownTick, and a release over it ButtonDepress.
+// held over it ButtonDownTick, and a release over it ButtonDepress; Enter or Space on the focused
+// button reports the same press and release a click does.
 class ButtonWidget : public Widget {
 public:
     ButtonWidget(int id, ButtonListener* listener);
@@ -29,6 +30,8 @@ public:
     void MouseEnter() override;
     void MouseLeave() override;
     void Draw(Graphics& g) override;
+    bool KeyFocusable() const override;
+    void KeyPress() override;
 
     int id;
     std::string label;

@@ -1,6 +1,7 @@
 #include "framework/Checkbox.h"
 
 #include "framework/CheckboxListener.h"
+#include "framework/FocusLook.h"
 #include "graphics/Graphics.h"
 
 namespace Kalder {
@@ -20,6 +21,12 @@ bool Checkbox::IsChecked() { return checked; }
 
 void Checkbox::MouseDown(int x, int y, int clickCount) {
     Widget::MouseDown(x, y, clickCount);
+    Toggle();
+}
+
+void Checkbox::KeyPress() { Toggle(); }
+
+void Checkbox::Toggle() {
     checked = !checked;
     if (listener) listener->CheckboxChecked(id, checked);
     MarkDirty();
@@ -27,6 +34,7 @@ void Checkbox::MouseDown(int x, int y, int clickCount) {
 
 void Checkbox::Draw(Graphics& g) {
     if (Image* image = checked ? checkedImage : uncheckedImage) g.DrawImage(image, 0, 0);
+    if (keyFocusShown) DrawFocusLook(g, Rect(0, 0, width, height));
 }
 
 } // namespace Kalder

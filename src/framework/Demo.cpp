@@ -24,6 +24,8 @@ std::string FormatDemoEvent(const DemoEvent& d) {
     case EventType::Minimize: s << "minimize " << e.value; break;
     case EventType::ToggleFullscreen: s << "fullscreen"; break;
     case EventType::Close: s << "close"; break;
+    case EventType::PadButton: s << "pad " << e.code << ' ' << e.value; break;
+    case EventType::PadAxis: s << "axis " << e.code << ' ' << e.value; break;
     }
     return s.str();
 }
@@ -68,6 +70,14 @@ bool ParseDemoLine(const std::string& raw, DemoEvent& out, std::string& error) {
     } else if (name == "fullscreen") {
         e.type = EventType::ToggleFullscreen;
         ok = want({});
+    } else if (name == "pad") {
+        e.type = EventType::PadButton;
+        ok = want({&e.code, &e.value}) && e.code >= 0 && e.code < platform::PadButtonCount &&
+             (e.value == 0 || e.value == 1);
+    } else if (name == "axis") {
+        e.type = EventType::PadAxis;
+        ok = want({&e.code, &e.value}) && e.code >= 0 && e.code < platform::PadAxisCount && e.value >= -32768 &&
+             e.value <= 32767;
     } else if (name == "close") {
         e.type = EventType::Close;
         ok = want({});

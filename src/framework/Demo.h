@@ -16,7 +16,7 @@ struct DemoEvent {
 
 // Demo files are plain text a person can write: one event per line, `<update> <event> <arguments>`,
 // with the events move X Y, down X Y CLICKS, up X Y CLICKS, keydown CODE, keyup CODE, char CODE,
-// focus 0|1, minimize 0|1 and close. `#` starts a comment.
+// pad BUTTON 0|1, axis AXIS VALUE, focus 0|1, minimize 0|1 and close. `#` starts a comment.
 std::string FormatDemoEvent(const DemoEvent& e);
 // Parses one line; false for a line that holds no event (blank or comment) or a bad one, with the
 // reason in `error` for a bad one.

@@ -166,6 +166,13 @@ void Dialog::MouseDrag(int x_, int y_) {
     Move(newX, newY);
 }
 
+Widget* Dialog::FirstKeyFocus() { return buttonMode == 1 ? noButton.get() : nullptr; }
+
+Widget* Dialog::BackOutControl() {
+    if (noButton) return noButton.get();
+    return buttonMode == 3 ? yesButton.get() : nullptr;
+}
+
 void Dialog::ButtonPress(int buttonId) {
     WidgetHost* host = Host();
     if (IsOwnButton(buttonId) && host) host->ButtonPress(buttonId);

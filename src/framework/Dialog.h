@@ -13,7 +13,8 @@ class Font;
 // A movable panel drawn from a nine-cell frame: a header line, word-wrapped lines, an optional
 // footer and up to two buttons. The buttons are widgets of their own, added above the dialog when it
 // is added. A dialog with id n reports its yes/OK (or single) button as n + 2000 and its no/cancel
-// button as n + 3000 to the application.
+// button as n + 3000 to the application. With keys, a yes/no question starts on NO (the answer that
+// keeps the player's game) and Escape presses NO, CANCEL or the single button.
 class Dialog : public Widget, public ButtonListener {
 public:
     // buttonMode: 0 no buttons, 1 YES/NO, 2 OK/CANCEL, 3 one button labelled with the footer.
@@ -31,6 +32,8 @@ public:
     void MouseDown(int x, int y, int clickCount) override;
     void MouseUp(int x, int y) override;
     void MouseDrag(int x, int y) override;
+    Widget* FirstKeyFocus() override;
+    Widget* BackOutControl() override;
 
     virtual void SetButtonFont(Font* font);
     virtual void SetHeaderFont(Font* font);
@@ -62,8 +65,11 @@ public:
     int id;
     bool modal;
 
-private:
+protected:
+    // The dialog's own yes and no buttons, which it passes on to its host.
     bool IsOwnButton(int buttonId) const { return buttonId == id + 2000 || buttonId == id + 3000; }
+
+private:
     int ButtonHeight() const;
 };
 

@@ -1,5 +1,6 @@
 #include "framework/DialogButton.h"
 
+#include "framework/FocusLook.h"
 #include "graphics/Font.h"
 #include "graphics/Graphics.h"
 
@@ -22,6 +23,7 @@ void DialogButton::Draw(Graphics& g) {
     const int tx = (width - font->StringWidth(label)) / 2;
     const int ty = (font->GetAscent() + height - font->GetAscentPadding() - font->GetAscent() / 6 - 1) / 2;
     face.DrawString(label, tx, ty);
+    if (keyFocusShown) DrawFocusLook(g, Rect(0, 0, width, height));
 }
 
 } // namespace Kalder

@@ -39,6 +39,7 @@ public:
     void LostFocus() override;
     void KeyChar(char c) override;
     void KeyDown(int keyCode) override;
+    bool TakesNavigationKeys() const override { return true; }
     void MouseEnter() override;
     void MouseLeave() override;
     void MouseDown(int x, int y, int clickCount) override;

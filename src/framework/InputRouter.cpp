@@ -63,6 +63,29 @@ void InputRouter::Handle(const Event& e) {
     case EventType::KeyUp: widgets_->KeyUp(e.code); break;
     case EventType::Char: widgets_->KeyChar(char(e.code)); break;
     case EventType::ToggleFullscreen: break;
+    case EventType::PadButton:
+    case EventType::PadAxis: {
+        std::vector<PadKeys::KeyChange> keys;
+        pad_.Handle(e, keys);
+        SendKeys(keys);
+        break;
+    }
+    }
+}
+
+void InputRouter::Tick() {
+    std::vector<PadKeys::KeyChange> keys;
+    pad_.Tick(keys);
+    SendKeys(keys);
+}
+
+void InputRouter::SendKeys(const std::vector<PadKeys::KeyChange>& keys) {
+    if (!widgets_) return;
+    for (const PadKeys::KeyChange& k : keys) {
+        if (k.down)
+            widgets_->KeyDown(k.code);
+        else
+            widgets_->KeyUp(k.code);
     }
 }
 

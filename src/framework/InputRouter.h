@@ -1,6 +1,7 @@
 #pragma once
 #include <deque>
 
+#include "framework/PadKeys.h"
 #include "platform/Event.h"
 #include "platform/Window.h"
 
@@ -26,7 +27,8 @@ public:
 // Turns the window's events into widget input. It keeps the queue of events for the next input
 // pass, the buttons held (the window captures the mouse while one is), whether the pointer is in
 // the window, the focus state (active and not minimised) and the cursor the widgets asked for.
-// Mouse events are dropped while the window is hidden. It owns neither the widgets nor the window.
+// Mouse events are dropped while the window is hidden. Gamepad events become the keys they stand
+// for (PadKeys). It owns neither the widgets nor the window.
 class InputRouter {
 public:
     explicit InputRouter(InputListener& listener) : listener_(listener) {}
@@ -42,6 +44,8 @@ public:
     void Handle(const platform::Event& e);
     // Notices the pointer leaving or entering without motion events.
     void CheckPointer();
+    // Once per fixed update: the repeat of a direction held on a pad.
+    void Tick();
 
     // Cursor kinds: 0 arrow, 1 hand, 2 dragging, 3 text.
     void SetCursorKind(int kind);
@@ -65,11 +69,13 @@ public:
 
 private:
     void RefreshFocus();
+    void SendKeys(const std::vector<PadKeys::KeyChange>& keys);
 
     InputListener& listener_;
     WidgetManager* widgets_ = nullptr;
     platform::Window* window_ = nullptr;
     std::deque<platform::Event> queue_;
+    PadKeys pad_;
     int buttonsHeld_ = 0;
     bool mouseInWindow_ = false;
     bool hidden_ = false;

@@ -256,6 +256,7 @@ void KalderApp::PrintLoopStats(int loops, uint32_t startTime) {
     out("Screen Blt    = %d\r\n", s.lastBlitTime);
     if (s.drawTime + s.lastBlitTime > 0)
         out("Avg FPS       = %d\r\n", s.drawCount * 1000 / (s.drawTime + s.lastBlitTime));
+    if (const long long underruns = AudioUnderruns(); underruns >= 0) out("Underruns     = %lld\r\n", underruns);
 }
 
 void KalderApp::RunLoopStep() {
@@ -301,6 +302,7 @@ void KalderApp::FixedUpdate() {
     }
     UpdateMusic();
     ++updateNumber_;
+    input_.Tick();
     if (windowed_ || input_.Active()) {
         ++stats_.fixedUpdateCount;
         if (widgetManager_->UpdateFrame()) lastChangeTime_ = clock_->Now();

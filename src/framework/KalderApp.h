@@ -235,6 +235,8 @@ private:
     void UpdateMusic();
     void StopAllMusic();
     void DestroyAudio();
+    // Renders that found a song's ring short; -1 without a sound device.
+    long long AudioUnderruns();
     // KalderAppDialogs.cpp
     void DestroyDialogs();
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "audio/AudioEngine.h"
 #include "audio/MusicInterface.h"
 #include "audio/SoundManager.h"
 
@@ -16,6 +17,12 @@ void KalderApp::CreateAudio() {
     SetSfxVolume(sfxVolume_);
     if (!musicInterface_) musicInterface_ = CreateMusicInterface(*audioOutput_, folders).release();
     SetMusicVolume(musicVolume_);
+}
+
+long long KalderApp::AudioUnderruns() {
+    if (!audioOutput_ || !musicInterface_) return -1;
+    Mixer* mixer = AudioEngine::Shared(*audioOutput_)->GetMixer();
+    return mixer ? static_cast<long long>(mixer->Underruns()) : -1;
 }
 
 void KalderApp::UpdateMusic() {

@@ -1,7 +1,10 @@
 #include "framework/Slider.h"
 
 #include <algorithm>
+#include <cmath>
 
+#include "framework/FocusLook.h"
+#include "framework/Keys.h"
 #include "framework/SliderListener.h"
 #include "graphics/Graphics.h"
 
@@ -48,6 +51,19 @@ void Slider::MouseDrag(int x, int) {
     MarkDirtyFull();
 }
 
+bool Slider::KeyAdjust(int keyCode) {
+    if (keyCode != Key::Left && keyCode != Key::Right) return false;
+    // Whole steps, so that the ends are reached exactly.
+    const double step = 0.05;
+    const double v = std::clamp(std::round(value / step) * step + (keyCode == Key::Right ? step : -step), 0.0, 1.0);
+    if (v != value) {
+        value = v;
+        if (listener) listener->SliderChanged(id, value);
+        MarkDirtyFull();
+    }
+    return true;
+}
+
 void Slider::MouseUp(int x, int y) {
     Widget::MouseUp(x, y);
     dragging = false;
@@ -74,6 +90,7 @@ void Slider::Draw(Graphics& g) {
         g.DrawImage(trackImage, width - c, ty, Rect(2 * c, 0, c, th));
     }
     if (thumbImage) g.DrawImage(thumbImage, ThumbX(), (height - thumbImage->height) / 2);
+    if (keyFocusShown) DrawFocusLook(g, Rect(0, 0, width, height));
 }
 
 } // namespace Kalder

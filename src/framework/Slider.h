@@ -5,7 +5,8 @@ namespace Kalder {
 
 class SliderListener;
 
-// A thumb dragged along a track (drawn from a three-cell image) for a value in [0, 1].
+// A thumb dragged along a track (drawn from a three-cell image) for a value in [0, 1]; Left and
+// Right move the focused slider's thumb by a twentieth.
 class Slider : public Widget {
 public:
     Slider(Image* trackImage, Image* thumbImage, int id, SliderListener* listener);
@@ -20,6 +21,8 @@ public:
     void MouseUp(int x, int y) override;
     void MouseLeave() override;
     void Draw(Graphics& g) override;
+    bool KeyFocusable() const override { return true; }
+    bool KeyAdjust(int keyCode) override;
 
     // Left edge of the thumb.
     int ThumbX() const;

@@ -115,6 +115,19 @@ void Widget::MouseUp(int px, int py, int) { MouseUp(px, py); }
 void Widget::MouseUp(int, int) { isDown = false; }
 void Widget::MouseDrag(int, int) {}
 
+bool Widget::KeyFocusable() const { return false; }
+void Widget::KeyPress() {}
+bool Widget::KeyAdjust(int) { return false; }
+bool Widget::TakesNavigationKeys() const { return false; }
+Widget* Widget::FirstKeyFocus() { return nullptr; }
+Widget* Widget::BackOutControl() { return nullptr; }
+
+void Widget::SetKeyFocusShown(bool shown) {
+    if (keyFocusShown == shown) return;
+    keyFocusShown = shown;
+    MarkDirtyFull();
+}
+
 bool Widget::Contains(int px, int py) const { return px >= x && px < x + width && py >= y && py < y + height; }
 
 Rect Widget::GetInsetRect() const {

@@ -57,6 +57,20 @@ public:
     virtual void MouseUp(int x, int y);
     virtual void MouseDrag(int x, int y);
 
+    // Keyboard and gamepad. A control the focus can rest on says so, does on Enter or Space what a
+    // click does, and may use an arrow itself while focused (a slider's Left and Right).
+    virtual bool KeyFocusable() const;
+    virtual void KeyPress();
+    virtual bool KeyAdjust(int keyCode);
+    // A focus widget that takes the arrows, Enter and Space itself (the board, a text field).
+    virtual bool TakesNavigationKeys() const;
+    // A screen or dialog: the control the focus starts on, and the one Escape presses; null for
+    // none (the focus then starts on the first control in reading order).
+    virtual Widget* FirstKeyFocus();
+    virtual Widget* BackOutControl();
+    // Shows or hides the focus look; the manager decides which control has it.
+    void SetKeyFocusShown(bool shown);
+
     // Text and number drawing with the context's current font (WidgetText.cpp).
     virtual void DrawShadowedCenteredLine(Graphics& g, int y, const std::string& text, const Color& color,
                                           const Color& shadowColor);
@@ -99,6 +113,7 @@ public:
     bool drawsChangesOnly = false;
     // Set by the manager when something else disturbed the widget's pixels: the next draw is whole.
     bool drawWhole = true;
+    bool keyFocusShown = false; // the keyboard focus is here and keys are in use
     WidgetManager* manager = nullptr;
     std::vector<Color> colors;
     Insets insets;

@@ -24,6 +24,9 @@ public:
     virtual DDInterface* DisplayDevice() = 0;
     // The player asked to close the program (the crash report window's keys).
     virtual void RequestClose() = 0;
+    // A key the application acts on wherever the focus is (pause, help, quit ...); true when it
+    // took the key, which then goes no further.
+    virtual bool KeyShortcut(int /*keyCode*/) { return false; }
 };
 
 } // namespace Kalder

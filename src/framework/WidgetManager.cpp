@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "framework/Keys.h"
 #include "framework/WidgetHost.h"
 #include "graphics/DDImage.h"
 #include "graphics/Graphics.h"
@@ -81,6 +82,7 @@ void WidgetManager::DropRoles(Widget* w) {
         w->LostFocus();
     }
     if (w == modalBarrier) modalBarrier = nullptr;
+    navigator_.Forget(w);
 }
 
 // A widget about to move away from the update pass's place: the pass steps back to a widget already
@@ -243,6 +245,7 @@ bool WidgetManager::UpdateFrame() {
         if (!cursorMoved_) ++updateCursor_;
     }
     updating_ = false;
+    navigator_.Refresh();
     return dirtySinceUpdate;
 }
 
@@ -400,6 +403,7 @@ void WidgetManager::MoveCursorWidget(int px, int py) {
 
 void WidgetManager::MouseMove(int px, int py) {
     bool moved = px != lastX || py != lastY;
+    if (moved) SetKeysInUse(false);
     lastX = px;
     lastY = py;
     Widget* w = WidgetAt(px, py);
@@ -438,6 +442,7 @@ void WidgetManager::MouseExit() {
 
 void WidgetManager::MouseDrag(int px, int py) {
     mouseIn = true;
+    SetKeysInUse(false);
     lastX = px;
     lastY = py;
     if (overWidget && overWidget != downWidget) {
@@ -461,6 +466,7 @@ void WidgetManager::MouseDrag(int px, int py) {
 
 void WidgetManager::MouseDown(int px, int py, int clickCount) {
     lastDownTick = host ? host->TickCount() : 0;
+    SetKeysInUse(false);
     MouseMove(px, py);
     Widget* w = WidgetAt(px, py);
     if (downWidget && downWidget != w) {
@@ -490,7 +496,20 @@ void WidgetManager::KeyChar(char c) {
 
 void WidgetManager::KeyDown(int code) {
     if (code >= 0 && code < 255) keyDown[size_t(code)] = true;
-    if (focusWidget) focusWidget->KeyDown(code);
+    if (host && host->KeyShortcut(code)) return;
+    // A focus widget under a modal dialog hears no keys, as it feels no clicks.
+    Widget* focus = focusWidget && navigator_.InLayer(focusWidget) ? focusWidget : nullptr;
+    const bool focusTakesKeys = focus && focus->TakesNavigationKeys();
+    if (focus) focus->KeyDown(code);
+    // A text field keeps its keys, but Escape still backs out of its dialog.
+    if (!focusTakesKeys || code == Key::Escape) navigator_.KeyDown(code, keyDown[Key::Shift]);
+}
+
+void WidgetManager::SetKeysInUse(bool inUse) {
+    if (keysInUse == inUse) return;
+    keysInUse = inUse;
+    navigator_.Refresh();
+    if (focusWidget) focusWidget->MarkDirty();
 }
 
 void WidgetManager::KeyUp(int code) {

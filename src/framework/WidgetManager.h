@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "framework/CursorWidget.h"
+#include "framework/KeyNavigator.h"
 #include "framework/Widget.h"
 #include "graphics/DrawRecorder.h"
 #include "graphics/Rect.h"
@@ -17,7 +18,9 @@ class WidgetHost;
 
 // Holds every widget of the application in one flat list, bottom first (the list order is the
 // stacking order). Routes mouse and keyboard input, runs the update pass, and redraws only what is
-// dirty. It owns none of the listed widgets, only its software cursor and the overlay cache.
+// dirty. It owns none of the listed widgets, only its software cursor and the overlay cache. A key
+// goes first to the host's shortcuts, then to the focus widget, then to the key navigator; keys in
+// use (a navigation key, a pad) show the focus look until the mouse moves or clicks.
 class WidgetManager {
 public:
     // `host` answers what the widgets ask of the application; null leaves them unanswered.
@@ -66,6 +69,10 @@ public:
     void KeyChar(char c);
     void KeyDown(int keyCode);
     void KeyUp(int keyCode);
+    // Whether the player is using keys or a pad rather than the mouse: the focus look and the
+    // board's cursor show only then.
+    void SetKeysInUse(bool inUse);
+    KeyNavigator& Navigator() { return navigator_; }
 
     const std::list<Widget*>& Widgets() const { return widgets; }
 
@@ -89,6 +96,7 @@ public:
     std::array<bool, 255> keyDown{};
     uint32_t lastDownTick = 0;
     int lastButton = 1;
+    bool keysInUse = false;
 
 private:
     using Iter = std::list<Widget*>::iterator;
@@ -101,6 +109,7 @@ private:
     void DrawChanges(Widget* w, Image* target);
     void MarkDirtyForOther(Widget* w);
 
+    KeyNavigator navigator_{*this};
     Iter updateCursor_;
     bool updating_ = false;
     bool cursorMoved_ = false;

@@ -1,5 +1,5 @@
 // The board's frame, painted in a fixed order: sky, back water, mountain, ark, hero, flag, front
-// water, fish and bubbles, frame, trail under pass, grid (or PAUSED), walking trails, moving animals,
+// water, fish and bubbles, frame, trail under pass, grid and key cursor (or PAUSED), walking trails, moving animals,
 // score, sparkles and floating texts, level, combo, tip, trail over pass, messages, speed bonus.
 #include "game/BoardRenderer.h"
 
@@ -41,7 +41,27 @@ const char* const kTips[4][3] = {
 BoardRenderer::BoardRenderer(const GameAssets& assets, const BoardHost& host, const GameSession& session)
     : assets_(assets), host_(host), session_(session) {}
 
+BoardRenderer::~BoardRenderer() = default;
+
 Image* BoardRenderer::Img(int index) const { return assets_.GetImage(index); }
+
+Image* BoardRenderer::Silhouettes() const {
+    if (silhouettes_) return silhouettes_.get();
+    silhouettes_ = std::make_unique<MemoryImage>();
+    auto* sheet = dynamic_cast<MemoryImage*>(Img(Img::Animals));
+    if (!sheet || !sheet->HasPixels()) return silhouettes_.get();
+    const int w = sheet->GetWidth(), h = sheet->GetHeight();
+    silhouettes_->Create(w, h);
+    uint32_t* out = silhouettes_->GetBits();
+    const uint32_t* in = sheet->GetBits();
+    // Squaring the alpha keeps the body's edge and drops most of the faint glow around it.
+    for (int i = 0; i < w * h; ++i) {
+        const uint32_t a = in[i] >> 24;
+        out[i] = ((a * a / 255) << 24) | 0x0A0A0A;
+    }
+    silhouettes_->BitsChanged();
+    return silhouettes_.get();
+}
 
 int BoardRenderer::LeftCentre(int w) { return (CellX(0) - w - 10) / 2; }
 int BoardRenderer::BoardCentre(int w) { return CellX(0) + (470 - w) / 2 - 10; }
@@ -79,6 +99,7 @@ void BoardRenderer::DrawBoard(const Board& board, Graphics& g) {
         DrawShadowed(g, assets_.Font(FontId::Big), "PAUSED", BoardCentre(w), 255, Color(0, 0, 0), Color(255, 255, 255));
     } else {
         DrawGrid(board, g);
+        if (board.KeyCursorShown()) DrawKeyCursor(b.cursor, g);
     }
     DrawWalkingTrails(b, g);
     DrawMovingAnimals(b, g);
@@ -262,6 +283,26 @@ void BoardRenderer::DrawGridAnimal(const BoardParts& b, Graphics& g, const Piece
     c.DrawImage(Img(Img::Animals), x - p.kind * 50, y - sheetRow * 50);
 }
 
+// Gold corner brackets with dark rims around the cell, the same gold as the menus' focus look:
+// unlike the hover, selection and hint looks it leaves the animal's own picture alone.
+void BoardRenderer::DrawKeyCursor(const KeyCursor& cursor, Graphics& g) const {
+    const int x = CellX(cursor.col), y = CellY(cursor.row), s = kCellSize, arm = 15;
+    auto corners = [&](int grow, int thick, const Color& color) {
+        g.SetColor(color);
+        const int l = x - grow, t = y - grow, r = x + s + grow, b = y + s + grow, a = arm + grow;
+        g.FillRect(l, t, a, thick);
+        g.FillRect(l, t, thick, a);
+        g.FillRect(r - a, t, a, thick);
+        g.FillRect(r - thick, t, thick, a);
+        g.FillRect(l, b - thick, a, thick);
+        g.FillRect(l, b - a, thick, a);
+        g.FillRect(r - a, b - thick, a, thick);
+        g.FillRect(r - thick, b - a, thick, a);
+    };
+    corners(1, 5, Color(40, 20, 0, 200));
+    corners(0, 3, Color(255, 208, 48));
+}
+
 void BoardRenderer::DrawMovingAnimals(const BoardParts& b, Graphics& g) const {
     Image* animals = Img(Img::Animals);
     for (int col = 0; col < kGridSize; ++col) {
@@ -275,33 +316,37 @@ void BoardRenderer::DrawMovingAnimals(const BoardParts& b, Graphics& g) const {
                     x += 6;
                     y += 6;
                 }
-                g.SetColor(Color(10, 10, 10, Clamp255(p->alpha)));
-                g.FillRect(x + 1, y + 1, s, s);
                 if (s <= 0) continue;
-                Graphics c = g;
-                c.ClipRect(x, y, s, s);
                 const Color fade(255, 255, 255, std::max(p->alpha, 0));
-                if (p->alpha < 255) {
-                    c.SetColor(fade);
-                    c.SetColorizeImages(true);
-                }
-                if (p->rescued) {
-                    c.SetFastStretch(true);
-                    const Rect cell(p->kind * 50, 250, 50, 50);
-                    if (p->alpha > 254) {
-                        c.DrawImage(animals, Rect(x, y, s, s), cell);
-                    } else {
-                        // A stretched picture cannot be faded in one step: stretch, then fade.
-                        MemoryImage scaled;
-                        scaled.Create(s, s);
-                        Graphics sg(&scaled);
-                        sg.SetFastStretch(true);
-                        sg.DrawImage(animals, Rect(0, 0, s, s), cell);
-                        c.DrawImage(&scaled, x, y);
+                // The shadow first, one pixel down and right, from the animal's own outline.
+                auto draw = [&](Image* sheet, int d) {
+                    const int left = x + d, top = y + d;
+                    Graphics c = g;
+                    c.ClipRect(left, top, s, s);
+                    if (p->alpha < 255) {
+                        c.SetColor(fade);
+                        c.SetColorizeImages(true);
                     }
-                } else {
-                    c.DrawImage(animals, x - p->kind * 50, y - 350);
-                }
+                    if (p->rescued) {
+                        c.SetFastStretch(true);
+                        const Rect cell(p->kind * 50, 250, 50, 50);
+                        if (p->alpha > 254) {
+                            c.DrawImage(sheet, Rect(left, top, s, s), cell);
+                        } else {
+                            // A stretched picture cannot be faded in one step: stretch, then fade.
+                            MemoryImage scaled;
+                            scaled.Create(s, s);
+                            Graphics sg(&scaled);
+                            sg.SetFastStretch(true);
+                            sg.DrawImage(sheet, Rect(0, 0, s, s), cell);
+                            c.DrawImage(&scaled, left, top);
+                        }
+                    } else {
+                        c.DrawImage(sheet, left - p->kind * 50, top - 350);
+                    }
+                };
+                draw(Silhouettes(), 1);
+                draw(animals, 0);
             } else if (p->walking) {
                 int x = CellX(p->col) + p->offsetX, y = CellY(p->row) + p->offsetY;
                 if (!p->leader) {

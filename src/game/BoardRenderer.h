@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,12 +12,14 @@ namespace Kalder {
 
 class Board;
 struct BoardParts;
+struct KeyCursor;
 class BoardHost;
 class Font;
 class GameAssets;
 class GameSession;
 class Graphics;
 class Image;
+class MemoryImage;
 
 // Paints one whole frame of the game screen from the board's state, the game session and what the
 // host says of its screens, with the game's pictures and fonts: sky, water, scenery, the ark and its
@@ -26,6 +29,7 @@ class Image;
 class BoardRenderer : public BoardDrawer {
 public:
     BoardRenderer(const GameAssets& assets, const BoardHost& host, const GameSession& session);
+    ~BoardRenderer() override;
 
     void DrawBoard(const Board& board, Graphics& g) override;
 
@@ -45,6 +49,7 @@ private:
     void DrawFrontWater(const BoardParts& b, Graphics& g, bool danger) const;
     void DrawGrid(const Board& board, Graphics& g) const;
     void DrawGridAnimal(const BoardParts& b, Graphics& g, const Piece& p, int col, int row, int x, int y) const;
+    void DrawKeyCursor(const KeyCursor& cursor, Graphics& g) const;
     void DrawMovingAnimals(const BoardParts& b, Graphics& g) const;
     void DrawScore(Graphics& g) const;
     void DrawSparkles(Graphics& g, const std::vector<Sparkle>& sparkles) const;
@@ -62,10 +67,13 @@ private:
     void DrawShadowed(Graphics& g, Font* font, const std::string& text, int x, int y, const Color& shadow,
                       const Color& color) const;
     Image* Img(int index) const;
+    // The animal sheet as dark silhouettes: flying animals cast their shadow from their own outline.
+    Image* Silhouettes() const;
 
     const GameAssets& assets_;
     const BoardHost& host_;
     const GameSession& session_;
+    mutable std::unique_ptr<MemoryImage> silhouettes_; // made on first use
 };
 
 } // namespace Kalder

@@ -57,11 +57,12 @@ int DifficultyDialog::DifficultyOf(int buttonId) {
 void DifficultyDialog::ButtonDepress(int id) {
     const int difficulty = DifficultyOf(id);
     if (difficulty < 0) {
-        // Cancel: the saved game stays.
+        // Cancel: the saved game stays, and a game in play goes on.
         app->CloseDialog(DialogId::Difficulty);
+        app->SetBoardPaused(false);
         return;
     }
-    app->session.ChooseNewGame(app->session.gameType, difficulty, *app);
+    app->session.ChooseNewGame(app->ChosenGameType(), difficulty, *app);
     app->StartGame(false);
     app->CloseDialog(DialogId::Difficulty);
 }

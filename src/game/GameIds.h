@@ -98,6 +98,7 @@ enum : int {
     RecordScore = 11,
     Difficulty = 12,
     LoadGame = 14,
+    Keys = 15,
     SaveFailed = 20,
 };
 } // namespace DialogId

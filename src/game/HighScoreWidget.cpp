@@ -136,10 +136,23 @@ void HighScoreWidget::Draw(Graphics& g) {
     }
 }
 
+Widget* HighScoreWidget::FirstKeyFocus() { return menuLink.get(); }
+Widget* HighScoreWidget::BackOutControl() { return menuLink.get(); }
+
 void HighScoreWidget::ButtonPress(int) { app->PlaySound(Sample::Click); }
 
 void HighScoreWidget::ButtonDepress(int id) {
-    if (id == 1) app->ShowSelectionScreen(false);
+    if (id != 1) return;
+    // Leaving before the name was asked for: a record is offered first, and the player leaves
+    // with the next click.
+    if (!askedName) {
+        askedName = true;
+        if (PlaceOf(app->session.score) > 0) {
+            AskForName();
+            return;
+        }
+    }
+    app->ShowSelectionScreen(false);
 }
 
 } // namespace Kalder

@@ -14,8 +14,9 @@ class OrrinApp;
 
 // The game-over screen over the flooded board: the final score, the rank it earns and the table of
 // high scores, fading in. When the score enters the table it asks for a name once the fade reaches
-// 175. The table is read from "hiscores.dat" in the player's folder when the widget is made and
-// written back when it goes (neither without a player's folder).
+// 175, or at once when the player leaves earlier. The table is read from "hiscores.dat" in the
+// player's folder when the widget is made and written back when it goes (neither without a
+// player's folder).
 class HighScoreWidget : public Widget, public ButtonListener {
 public:
     static constexpr const char* kFile = "hiscores.dat";
@@ -32,6 +33,8 @@ public:
     using ButtonListener::ButtonPress;
     void ButtonPress(int id) override;
     void ButtonDepress(int id) override;
+    Widget* FirstKeyFocus() override;
+    Widget* BackOutControl() override;
 
     // The place the application's score would take (0: none) and the name request for it.
     int PlaceOf(int score) const { return table.PlaceOf(score); }

@@ -12,16 +12,18 @@ namespace Kalder {
 
 namespace {
 
-const char* const kDescriptions[6][6] = {
-    {"", "Please select", "a game type", "from the list", "to the left.", ""},
-    {"Save the", "animals before", "the flood", "waters get too", "high in this", "action game!"},
-    {"", "Rescue animals", "two by two in", "this turn-based", "puzzle mode!", ""},
-    {"Swap animals", "to make rows", "of three or", "more in this", "bonus game!", ""},
-    {"", "Click here", "to resume", "your game", "in progress.", ""},
-    {"", "Click to quit", "Orrin's Dor", "and return", "to Windows.", ""},
-};
+const std::array<std::array<const char*, 6>, 6> kDescriptions = {{
+    {{"", "Please select", "a game type", "from the list", "to the left.", ""}},
+    {{"Save the", "animals before", "the flood", "waters get too", "high in this", "action game!"}},
+    {{"", "Rescue animals", "two by two in", "this turn-based", "puzzle mode!", ""}},
+    {{"Swap animals", "to make rows", "of three or", "more in this", "bonus game!", ""}},
+    {{"", "Click here", "to resume", "your game", "in progress.", ""}},
+    {{"", "Click to quit", "Orrin's Dor", "and return", "to the desktop.", ""}},
+}};
 
 } // namespace
+
+const std::array<const char*, 6>& IntroWidget::Description(int index) { return kDescriptions[size_t(index)]; }
 
 IntroWidget::IntroWidget(OrrinApp* application, const GameAssets& assets) : app(application), assets(assets) {
     needsBackground = true;
@@ -46,6 +48,8 @@ IntroWidget::~IntroWidget() {
         if (b) app->ReleaseButton(b);
 }
 
+Widget* IntroWidget::FirstKeyFocus() { return actionButton; }
+
 void IntroWidget::Update() {
     Widget::Update();
     if (textAlpha < 255) {
@@ -55,7 +59,7 @@ void IntroWidget::Update() {
     bool hovered = false;
     const ButtonWidget* buttons[5] = {actionButton, strategyButton, puzzleButton, continueButton, quitButton};
     for (int i = 0; i < 5; ++i) {
-        if (!buttons[i] || !buttons[i]->isOver) continue;
+        if (!buttons[i] || !(buttons[i]->isOver || buttons[i]->keyFocusShown)) continue;
         hovered = true;
         if (hoverIndex != i + 1) {
             hoverIndex = i + 1;
@@ -79,7 +83,7 @@ void IntroWidget::Draw(Graphics& g) {
         int w = assets.Font(FontId::Colorless)->StringWidth("Continue");
         g.DrawString("Continue", 100 + (196 - w) / 2, 365);
     }
-    const auto& lines = kDescriptions[hoverIndex];
+    const auto& lines = Description(hoverIndex);
     int top = (lines[0][0] != '\0' && lines[5][0] == '\0') ? 225 : 205;
     g.SetFont(assets.Font(FontId::GaramondMed));
     g.SetColor(Color(0, 0, 0, textAlpha));

@@ -1,4 +1,6 @@
 #pragma once
+#include <array>
+
 #include "framework/Widget.h"
 
 namespace Kalder {
@@ -10,7 +12,8 @@ class OrrinApp;
 
 // The game-type selection screen: Action, Strategy, Puzzle, Continue (only with a saved game; a grey
 // label stands in its place otherwise) and Quit, with a panel that fades in a description of the
-// button under the pointer. The buttons belong to the application and report to it.
+// button under the pointer (or under the keyboard focus). The buttons belong to the application and
+// report to it.
 class IntroWidget : public Widget {
 public:
     IntroWidget(OrrinApp* app, const GameAssets& assets);
@@ -18,6 +21,10 @@ public:
 
     void Draw(Graphics& g) override;
     void Update() override;
+    Widget* FirstKeyFocus() override;
+
+    // The six lines of the description for a hoverIndex (empty lines included).
+    static const std::array<const char*, 6>& Description(int hoverIndex);
 
     OrrinApp* app;
     const GameAssets& assets;

@@ -153,6 +153,8 @@ void NextLevelWidget::RenderPanel(Graphics& g) {
     DrawCenteredLine(g, 386, line2);
 }
 
+Widget* NextLevelWidget::FirstKeyFocus() { return nextLink.get(); }
+
 void NextLevelWidget::ButtonPress(int) { app->PlaySound(Sample::Click); }
 
 void NextLevelWidget::ButtonDepress(int id) {

@@ -30,6 +30,7 @@ public:
     using ButtonListener::ButtonPress;
     void ButtonPress(int id) override;
     void ButtonDepress(int id) override;
+    Widget* FirstKeyFocus() override;
 
     // "Time: 1:05"
     static std::string TimeText(int seconds);

@@ -112,7 +112,8 @@ std::string OptionsDialog::VisitUrl() const {
 
 void OptionsDialog::ButtonPress(int id) {
     Dialog::ButtonPress(id);
-    app->PlaySound(Sample::Click);
+    // The application clicks for the buttons passed on to it.
+    if (!IsOwnButton(id)) app->PlaySound(Sample::Click);
 }
 
 void OptionsDialog::ButtonDepress(int id) {

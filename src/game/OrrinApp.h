@@ -4,6 +4,7 @@
 //   OrrinAppFlow.cpp     the screens: title, menus, selection, games, summary, game over
 //   OrrinAppDialogs.cpp  dialogs, the button dispatcher, quitting, mode help, placing the screens'
 //                        dialogs, the save slots
+//   OrrinAppKeys.cpp     the shortcuts: pause, hint, help, new game, quit, options
 // What the board asks of the application (BoardHost) is answered inline below or in those files.
 #include <memory>
 #include <string>
@@ -46,6 +47,7 @@ public:
     Dialog* CreateDialog(int id, bool modal, const std::string& header, const std::string& lines,
                          const std::string& footer, int buttonMode) override;
     void AppLostFocus() override;
+    bool KeyShortcut(int keyCode) override;
     void CloseWindow() override;
     void LoopEnded() override;
 
@@ -85,6 +87,12 @@ public:
     void ShowHighScoreDialog();
     void ShowRecordScoreDialog(const std::string& text);
     void ShowNoWindowedModeMessage();
+    // The list of keys and pad buttons (F1 from the menus).
+    void ShowKeysHelp();
+    // Pauses or resumes the board in play, if there is one.
+    void SetBoardPaused(bool paused);
+    // The type a new game is chosen for: the session's, or the one a bonus round returns to.
+    int ChosenGameType() const;
     // What the Options dialog's DONE does with its two boxes (also run by its Help button).
     void ApplyOptions(bool fullscreenChecked, bool hintsChecked);
 
@@ -123,7 +131,7 @@ private:
     void RemoveAndDefer(Widget*& widget);
     ButtonWidget* OwnButton(ButtonWidget* button, const Rect& rect, Image* normal, Image* over, Image* pressed);
     MemoryImage* ComposeCornerImage(int labelIndex);
-    void SetBoardPaused(bool paused);
+    void AskNewGame();
     void QuitToMenu();
     // Keeps the game in progress for Continue as the program ends, once; the problem when it could
     // not be written.

@@ -112,6 +112,11 @@ void OrrinApp::ButtonDepress(int id) {
         CloseDialog(DialogId::NewGame);
         ShowDifficultyDialog();
         return;
+    case ButtonId::No(DialogId::NewGame):
+        // Asked over a game in play (Ctrl+N): it goes on.
+        CloseDialog(DialogId::NewGame);
+        SetBoardPaused(false);
+        return;
     case ButtonId::Yes(DialogId::Quit):
         CloseDialog(DialogId::Quit);
         QuitToMenu();

@@ -71,6 +71,8 @@ void TitleScreen::Draw(Graphics& g) {
     }
 }
 
+Widget* TitleScreen::FirstKeyFocus() { return playLink.get(); }
+
 void TitleScreen::ButtonPress(int) { app->PlaySound(Sample::Click); }
 
 void TitleScreen::ButtonDepress(int id) {

@@ -27,6 +27,8 @@ public:
     using ButtonListener::ButtonPress;
     void ButtonPress(int id) override;
     void ButtonDepress(int id) override;
+    // Enter and Space press the play link once it shows.
+    Widget* FirstKeyFocus() override;
 
     OrrinApp* app;
     const GameAssets& assets;

@@ -3,6 +3,7 @@
 #include "board/Samples.h"
 #include "fonts/ImageFont.h"
 #include "framework/Checkbox.h"
+#include "framework/DialogButton.h"
 #include "framework/KalderApp.h"
 #include "framework/WidgetManager.h"
 #include "game/GameAssets.h"
@@ -33,6 +34,8 @@ TutorialDialog::TutorialDialog(KalderApp* application, const GameAssets& assets)
 
 TutorialDialog::~TutorialDialog() = default;
 
+Widget* TutorialDialog::FirstKeyFocus() { return yesButton.get(); }
+
 void TutorialDialog::Attached(WidgetManager* m) {
     Dialog::Attached(m);
     if (m) m->AddWidget(dontShowBox.get());
@@ -52,7 +55,8 @@ void TutorialDialog::Resize(int nx, int ny, int w, int h) {
 
 void TutorialDialog::ButtonPress(int id) {
     Dialog::ButtonPress(id);
-    app->PlaySound(Sample::Click);
+    // The application clicks for the buttons passed on to it.
+    if (!IsOwnButton(id)) app->PlaySound(Sample::Click);
 }
 
 bool TutorialDialog::DontShowChecked() const { return dontShowBox->checked; }

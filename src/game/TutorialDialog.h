@@ -28,6 +28,8 @@ public:
     int GetPreferredHeight(int width) override;
     using Dialog::ButtonPress;
     void ButtonPress(int id) override;
+    // READY, not the box above it: Enter starts the game.
+    Widget* FirstKeyFocus() override;
 
     bool DontShowChecked() const;
 

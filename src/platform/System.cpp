@@ -1,5 +1,6 @@
 #include "platform/System.h"
 
+#include <pthread.h>
 #include <unistd.h>
 
 #if defined(__GLIBC__)
@@ -18,6 +19,8 @@ void DebugOutput(const std::string& text) {
 }
 
 uint32_t CurrentThreadId() { return uint32_t(syscall(SYS_gettid)); }
+
+void NameCurrentThread(const char* name) { pthread_setname_np(pthread_self(), name); }
 
 std::string ExecutablePath() {
     char buffer[PATH_MAX];

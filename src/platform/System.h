@@ -11,6 +11,8 @@ namespace Kalder::platform {
 void DebugOutput(const std::string& text);
 
 uint32_t CurrentThreadId();
+// Names the calling thread for tools that list a process's threads (at most 15 characters).
+void NameCurrentThread(const char* name);
 
 // The folder holding the running executable, without a trailing separator.
 std::string ExecutableDir();

@@ -8,6 +8,8 @@
 
 #include "fonts/FontErrorHook.h"
 #include "fonts/ImageFont.h"
+#include "graphics/Graphics.h"
+#include "graphics/MemoryImage.h"
 
 namespace {
 
@@ -79,6 +81,34 @@ TEST(BakedFontsSizes, TextsFitWhereTheScreensPutThem) {
     Kalder::ImageFont tiny(kData + "garamondfonttiny.txt");
     EXPECT_LE(tiny.StringWidth("then drag the cursor to your target and release the mouse button."), 410);
     EXPECT_LE(tiny.StringWidth("animals gives you"), 110);
+}
+
+// The topmost row with ink of a text drawn at baseline 40.
+int InkTop(Kalder::ImageFont& font, const std::string& text) {
+    Kalder::MemoryImage image;
+    image.Create(200, 80);
+    Kalder::Graphics g(&image);
+    g.SetFont(&font);
+    g.SetColor(Kalder::Color(255, 255, 255));
+    g.DrawString(text, 10, 40);
+    const uint32_t* bits = image.GetBits();
+    for (int y = 0; y < 80; ++y)
+        for (int x = 0; x < 200; ++x)
+            if ((bits[y * 200 + x] >> 24) > 96) return y;
+    return 80;
+}
+
+// Numbers read as numbers: the figures stand as tall as capitals (lining), not at the height of
+// small letters as old-style figures do ("Time: o:o5").
+TEST(BakedFontsFigures, DigitsAreLiningInEveryFace) {
+    for (const Expected& e : kFonts) {
+        SCOPED_TRACE(e.file);
+        Kalder::ImageFont font(kData + e.file);
+        const int capital = InkTop(font, "H"), small = InkTop(font, "x");
+        ASSERT_LT(capital, small);
+        for (const char* digit : {"0", "1", "2", "5"})
+            EXPECT_LT(InkTop(font, digit) - capital, small - InkTop(font, digit)) << digit;
+    }
 }
 
 }  // namespace

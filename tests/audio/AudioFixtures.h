@@ -32,9 +32,8 @@ SoundData Constant16(int16_t value, size_t frames, int rate = 44100);
 void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes);
 std::vector<uint8_t> ReadBytes(const std::string& path);
 
-// Song `name` as a stand-in .ogg and the decode cache that matches it, so the song loads from the
-// cache without a real .ogg to decode. Returns the name.
-std::string WriteCachedSong(const SoundFolders& folders, const std::string& name, const SoundData& sound);
+// Song `name` as a .wav in the source folder, so its frames play exactly as given. Returns the name.
+std::string WriteSong(const SoundFolders& folders, const std::string& name, const SoundData& sound);
 
 // An Ogg Vorbis stream of a sine tone, encoded with libvorbisenc (fixed serial, so repeatable).
 std::vector<uint8_t> EncodeOggTone(int channels, int rate, int frames, double hz);

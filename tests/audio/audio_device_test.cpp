@@ -54,7 +54,7 @@ TEST(AudioDeviceTest, ControlWhilePlaying) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     test::WriteBytes(dir / "blip.wav", BuildWave(test::Constant16(500, 300), nullptr));
     const SoundFolders folders{dir.Path().string(), dir / "cache"};
-    const std::string song = test::WriteCachedSong(folders, "song", test::Constant16(700, 3000));
+    const std::string song = test::WriteSong(folders, "song", test::Constant16(700, 3000));
     auto backend = platform::CreateBackend("null");
     auto sounds = CreateSoundManager(*backend->audio, folders);
     auto music = CreateMusicInterface(*backend->audio, folders);

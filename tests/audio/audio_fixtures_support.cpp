@@ -34,14 +34,10 @@ SoundData Pcm16(const std::vector<int16_t>& values, int rate, int channels) {
     return s;
 }
 
-std::string WriteCachedSong(const SoundFolders& folders, const std::string& name, const SoundData& sound) {
-    const std::string source = folders.SourceOf(name + ".ogg");
-    const std::string cache = folders.CacheOf(name);
+std::string WriteSong(const SoundFolders& folders, const std::string& name, const SoundData& sound) {
+    const std::string source = folders.SourceOf(name + ".wav");
     std::filesystem::create_directories(std::filesystem::path(source).parent_path());
-    std::filesystem::create_directories(std::filesystem::path(cache).parent_path());
-    WriteBytes(source, {'s', 't', 'a', 'n', 'd', '-', 'i', 'n'});
-    const WaveDependency dep{NormalizeSoundName(name) + ".ogg", SourceFileTime(source), SourceFileSize(source)};
-    WriteBytes(cache, BuildWave(sound, &dep));
+    WriteBytes(source, BuildWave(sound, nullptr));
     return name;
 }
 

@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 
 #include "audio/AudioEngine.h"
 #include "audio/AudioFixtures.h"
 #include "audio/MixerMusicInterface.h"
 #include "audio/ModuleStream.h"
+#include "audio/OggDecoder.h"
 #include "audio/WaveFile.h"
 #include "platform/HostileFiles.h"
 
@@ -19,9 +21,9 @@ using test::ScratchDir;
 
 class MusicTest : public ::testing::Test {
 protected:
-    // A song given as its decode cache, so no .ogg is needed.
+    // A song given as a .wav, so its frames play exactly as given.
     std::string Song(const std::string& name, const SoundData& sound) {
-        return test::WriteCachedSong(folders, name, sound);
+        return test::WriteSong(folders, name, sound);
     }
     std::vector<int16_t> Render(int frames) {
         std::vector<int16_t> out(size_t(frames) * 2);
@@ -29,6 +31,15 @@ protected:
         return out;
     }
     int16_t Level() { return Render(1)[0]; }
+    // Renders as the device would, with the decoder keeping up however fast the test runs.
+    std::vector<int16_t> RenderAhead(int frames) {
+        std::vector<int16_t> out(size_t(frames) * 2);
+        for (int done = 0; done < frames; done += 4096) {
+            music.DecodeAhead();
+            engine->GetMixer()->Render(out.data() + size_t(done) * 2, std::min(4096, frames - done));
+        }
+        return out;
+    }
     void Updates(int n) {
         for (int i = 0; i < n; ++i) music.Update();
     }
@@ -138,7 +149,7 @@ TEST_F(MusicTest, FirstSongUnderAnIdStays) {
     EXPECT_EQ(Level(), 100);
 }
 
-TEST_F(MusicTest, OnlyPlayingSongsHoldTheirPcm) {
+TEST_F(MusicTest, OnlyPlayingSongsHoldTheirStreams) {
     ASSERT_TRUE(music.LoadSample(0, Song("menu", Constant16(100, 64)), true));
     ASSERT_TRUE(music.LoadSampleWithIntro(1, Song("intro", Constant16(200, 8)), Song("loop", Constant16(300, 8)), true));
     ASSERT_TRUE(music.LoadSample(2, Song("gameover", Constant16(400, 8)), false));
@@ -152,7 +163,7 @@ TEST_F(MusicTest, OnlyPlayingSongsHoldTheirPcm) {
     EXPECT_TRUE(music.IsResident(0)) << "still fading out";
     Updates(3);
     EXPECT_FALSE(music.IsResident(0)) << "stopped when faded";
-    EXPECT_EQ(Render(9)[8 * 2], 300) << "the intro and loop came back from their caches";
+    EXPECT_EQ(Render(9)[8 * 2], 300) << "the intro and loop came back from their files";
 
     music.StopMusic(1);
     music.PlayMusic(2, 0, false);
@@ -163,9 +174,63 @@ TEST_F(MusicTest, OnlyPlayingSongsHoldTheirPcm) {
     EXPECT_EQ(Level(), 100);
 
     music.StopAllMusic();
-    std::filesystem::remove(folders.SourceOf("menu.ogg"));
-    music.PlayMusic(0, 0, false);  // its source is gone, and with it the cache's worth: it stays silent
+    std::filesystem::remove(folders.SourceOf("menu.wav"));
+    music.PlayMusic(0, 0, false);  // its file is gone: it stays silent
     EXPECT_FALSE(music.IsPlaying(0));
+    EXPECT_EQ(Level(), 0);
+}
+
+// What plays is what the .ogg decodes to, round after round and from the start again when played
+// again; nothing decoded is written, the whole decode an earlier version kept goes, and a file
+// changed since loading plays as it is now.
+TEST_F(MusicTest, SongsStreamFromTheirOggAndKeepNoDecodedCopy) {
+    auto decode = [](const std::vector<uint8_t>& ogg) {
+        SoundData whole;
+        std::string error;
+        EXPECT_TRUE(DecodeOgg(ogg.data(), ogg.size(), whole, error)) << error;
+        return whole;
+    };
+    auto sample = [](const SoundData& s, size_t frame, int channel) {
+        int16_t v;
+        std::memcpy(&v, s.bytes.data() + (frame * size_t(s.channels) + size_t(std::min(channel, s.channels - 1))) * 2, 2);
+        return v;
+    };
+    auto matches = [&](const std::vector<int16_t>& out, const SoundData& whole) {
+        const size_t frames = out.size() / 2;
+        for (size_t i = 0; i < frames; ++i)
+            for (int ch = 0; ch < 2; ++ch)
+                if (out[i * 2 + size_t(ch)] != sample(whole, i % whole.Frames(), ch)) {
+                    ADD_FAILURE() << "frame " << i << " channel " << ch;
+                    return false;
+                }
+        return true;
+    };
+    std::filesystem::create_directories(folders.source);
+    std::filesystem::create_directories(folders.cache);
+    const std::vector<uint8_t> first = test::EncodeOggTone(2, 44100, 8820, 220);
+    test::WriteBytes(folders.SourceOf("loading.ogg"), first);
+    test::WriteBytes(folders.CacheOf("loading"), {'R', 'I', 'F', 'F'});
+    ASSERT_TRUE(music.LoadSample(1, "loading", true));
+    EXPECT_FALSE(std::filesystem::exists(folders.CacheOf("loading")));
+
+    const SoundData whole = decode(first);
+    music.PlayMusic(1, 0, false);
+    EXPECT_TRUE(matches(RenderAhead(int(whole.Frames()) * 3 + 5), whole));
+    music.PlayMusic(1, 0, false);
+    EXPECT_TRUE(matches(RenderAhead(100), whole)) << "from the start again";
+    EXPECT_EQ(engine->GetMixer()->Underruns(), 0u);
+    EXPECT_TRUE(std::filesystem::is_empty(folders.cache)) << "nothing decoded is written";
+
+    const std::vector<uint8_t> second = test::EncodeOggTone(1, 44100, 4410, 330);
+    test::WriteBytes(folders.SourceOf("loading.ogg"), second);
+    music.StopMusic(1);
+    music.PlayMusic(1, 0, false);
+    EXPECT_TRUE(matches(RenderAhead(9000), decode(second)));
+
+    std::filesystem::remove(folders.SourceOf("loading.ogg"));
+    music.StopMusic(1);
+    music.PlayMusic(1, 0, false);
+    EXPECT_FALSE(music.IsPlaying(1));
     EXPECT_EQ(Level(), 0);
 }
 
@@ -209,7 +274,7 @@ TEST(MusicWithoutDevice, LoadsNothingAndIgnoresEverything) {
     ScratchDir dir;
     const SoundFolders folders{dir / "music", dir / "cache"};
     MixerMusicInterface music(engine, folders);
-    EXPECT_FALSE(music.LoadSample(0, test::WriteCachedSong(folders, "song", Constant16(1, 8)), true));
+    EXPECT_FALSE(music.LoadSample(0, test::WriteSong(folders, "song", Constant16(1, 8)), true));
     music.PlayMusic(0, 0, false);
     music.FadeOutAll(true, 0.004);
     music.Update();

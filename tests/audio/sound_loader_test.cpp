@@ -266,27 +266,6 @@ TEST_F(SoundCacheTest, UnwritableCacheLeavesTheSoundPlayable) {
     EXPECT_NE(LoadEffectSound(SoundFolders{folders.source, ""}, "sounds/levelup"), nullptr);
 }
 
-TEST_F(SoundCacheTest, MusicIsCachedLikeEffectsAndNeverOutlivesItsOgg) {
-    fs::create_directories(folders.source + "/music");
-    WriteBytes(Source("music/loading.ogg"), test::EncodeOggTone(2, 44100, 8820, 220));
-    SoundDataPtr sound = LoadMusicSound(folders, "music/loading");
-    ASSERT_NE(sound, nullptr);
-    WaveDependency recorded = Recorded("music/loading.ogg");
-    EXPECT_EQ(ReadBytes(Cache("music/loading")), ExpectedCache(*sound, &recorded));
-
-    // After an upgrade the new song plays, not the old cache.
-    WriteBytes(Source("music/loading.ogg"), test::EncodeOggTone(1, 44100, 4410, 330));
-    SetModified(Source("music/loading.ogg"), kUnix2020);
-    SoundDataPtr upgraded = LoadMusicSound(folders, "music/loading");
-    ASSERT_NE(upgraded, nullptr);
-    EXPECT_EQ(upgraded->channels, 1);
-    recorded = Recorded("music/loading.ogg");
-    EXPECT_EQ(ReadBytes(Cache("music/loading")), ExpectedCache(*upgraded, &recorded));
-
-    fs::remove(Source("music/loading.ogg"));
-    EXPECT_EQ(LoadMusicSound(folders, "music/loading"), nullptr);
-}
-
 TEST(WaveFileTest, DamagedOrUnsupportedFilesAreRefused) {
     const std::vector<uint8_t> good = BuildWave(test::Pcm16({1, 2, 3, 4}), nullptr);
     auto with = [&good](size_t offset, std::vector<uint8_t> bytes) {

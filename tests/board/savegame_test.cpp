@@ -204,27 +204,56 @@ TEST_F(SaveTest, PlayedGamesComeBackExactlyAsTheyWereSaved) {
     EXPECT_GE(checked, 12);
 }
 
-// The update counter and the stamps taken from it only grow: a long enough game reaches any
-// non-negative value, and its own loader must take it back.
-TEST_F(SaveTest, CountersAtTheirExtremesComeBackFromTheFile) {
-    const struct {
+// Whatever a game can reach, its own loader takes back: the update counter and the stamps taken
+// from it, which only grow, so a long enough game reaches any non-negative value; and scores pushed
+// to the cap by each way of scoring, with the shown score catching up with them.
+TEST_F(SaveTest, FieldsAtTheirExtremesComeBackFromTheFile) {
+    struct Case {
         const char* name;
-        int32_t value;
-    } values[] = {{"zero", 0}, {"past a billion", 1000000001}, {"the largest", 2147483647}};
-    for (const auto& v : values) {
-        SCOPED_TRACE(v.name);
+        int32_t counters; // the update counter, and the stamps and frame clocks taken from it
+        void (*score)(GameSession&);
+    };
+    const Case cases[] = {
+        {"counters at zero", 0, nullptr},
+        {"counters past a billion", 1000000001, nullptr},
+        {"the largest counters", 2147483647, nullptr},
+        {"nothing scored", 0, [](GameSession& s) { s.score = s.shownScore = 0; }},
+        {"play at the cap", 0, [](GameSession& s) { s.AddScore(5000000000LL); }},
+        {"a speed bonus past the cap", 0,
+         [](GameSession& s) {
+             s.score = 1999999999;
+             s.AddSpeedBonus(2 * 500);
+         }},
+        {"a summary's bonus animals past the cap", 0,
+         [](GameSession& s) {
+             s.score = 1999999000;
+             s.CountBonusAnimals(9 * 81);
+             s.CollectSummaryBonus();
+         }},
+        {"the shown score caught up at the cap", 0,
+         [](GameSession& s) {
+             s.score = 1999999990;
+             s.AddSpeedBonus(400);
+             s.shownScore = 1999999000;
+             for (int i = 0; i < 100; ++i) s.CountShownScore();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         ProcessRandom::Seed(6);
         ScratchHost play;
         auto b = MakeBoard(play, GameType::Action);
-        b->updateCount = v.value;
+        b->updateCount = c.counters;
         BoardParts& parts = Parts(*b);
-        parts.weather.lastThunderTick = parts.pointer.lastClickTick = parts.pointer.lastActivityTick = v.value;
-        parts.clocks.frame4 = v.value / 4;
-        parts.clocks.frame8 = v.value / 8;
-        parts.clocks.frame12 = v.value / 12;
+        parts.weather.lastThunderTick = parts.pointer.lastClickTick = parts.pointer.lastActivityTick = c.counters;
+        parts.clocks.frame4 = c.counters / 4;
+        parts.clocks.frame8 = c.counters / 8;
+        parts.clocks.frame12 = c.counters / 12;
+        if (c.score) c.score(play.session);
         ASSERT_TRUE(b->SaveGame(0));
         const std::string file = ReadBytes(play.SavedGamePath(0));
-        EXPECT_EQ(Get32(file, 2517), v.value);
+        EXPECT_EQ(Get32(file, 2517), b->updateCount);
+        EXPECT_EQ(Get32(file, 7953), play.session.score);
 
         ScratchHost resume;
         fs::remove_all(resume.saveDir);
@@ -232,7 +261,9 @@ TEST_F(SaveTest, CountersAtTheirExtremesComeBackFromTheFile) {
         Board again(&resume, resume.session, true);
         resume.saveDir.clear();
         EXPECT_TRUE(resume.problems.empty()) << resume.problems.front();
-        EXPECT_EQ(again.updateCount, v.value);
+        EXPECT_EQ(again.updateCount, b->updateCount);
+        EXPECT_EQ(resume.session.score, play.session.score);
+        EXPECT_EQ(resume.session.shownScore, play.session.shownScore);
         EXPECT_EQ(FirstDifference(again.Capture().Serialize(), file), "same");
     }
 }

@@ -96,23 +96,38 @@ TEST(GameSession, TheSummaryTurnsBonusAnimalsIntoFivePointsEachOnce) {
     EXPECT_EQ(s.score, 1285);
 }
 
-TEST(GameSession, PlayKeepsTheScoreBetweenZeroAndTwoBillion) {
+TEST(GameSession, EveryWayToScoreKeepsTheScoreBetweenZeroAndTwoBillion) {
+    enum How { Play, SpeedBonus, SummaryBonus };
     struct Case {
+        How how;
         int score;
-        long long gain;
+        long long gain; // points, or animals for the summary
         int expected;
     };
     const Case cases[] = {
-        {100, 50, 150},
-        {30, -60, 0},
-        {1999999990, 100, 2000000000},
-        {0, 5000000000LL, 2000000000},
+        {Play, 100, 50, 150},
+        {Play, 30, -60, 0},
+        {Play, 1999999990, 100, 2000000000},
+        {Play, 0, 5000000000LL, 2000000000},
+        {SpeedBonus, 100, 8, 108},
+        {SpeedBonus, 1999999998, 8, 2000000000},
+        {SpeedBonus, 2000000000, 2, 2000000000},
+        {SummaryBonus, 1100, 37, 1285},
+        {SummaryBonus, 1999999000, 400, 2000000000},
+        {SummaryBonus, 2000000000, 1, 2000000000},
     };
     for (const Case& c : cases) {
         GameSession s;
         s.score = c.score;
-        s.AddScore(c.gain);
-        EXPECT_EQ(s.score, c.expected) << c.score << " + " << c.gain;
+        switch (c.how) {
+        case Play: s.AddScore(c.gain); break;
+        case SpeedBonus: s.AddSpeedBonus(int(c.gain)); break;
+        case SummaryBonus:
+            s.CountBonusAnimals(int(c.gain));
+            s.CollectSummaryBonus();
+            break;
+        }
+        EXPECT_EQ(s.score, c.expected) << "way " << c.how << ": " << c.score << " + " << c.gain;
     }
 }
 
@@ -145,9 +160,12 @@ TEST(GameSession, ANewGameDeletesOnlyItsSlotsSaveAndStartsFromNothing) {
     s.animalsSaved = 40;
     s.combos = 3;
     s.bestCombo = 4;
+    s.bonusAnimals = 12; // a Puzzle game's rows not yet turned into points by a summary
     s.bonusRound = true;
     s.BeginGame();
     EXPECT_EQ(s.score + s.shownScore + s.level + s.animalsSaved + s.combos + s.bestCombo, 0);
+    EXPECT_EQ(s.bonusAnimals, 0) << "bonus animals belong to the game they were earned in";
+    EXPECT_EQ(s.CollectSummaryBonus(), 0);
     EXPECT_FALSE(s.bonusRound);
     EXPECT_EQ(s.gameType, GameType::Strategy);
     EXPECT_EQ(s.difficulty, 8);

@@ -1,6 +1,8 @@
 // Stampede: groups, points, rising rows, closing columns and the end of the round.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "board/BoardTestSupport.h"
 #include "board/Samples.h"
 #include "framework/Random.h"
@@ -126,6 +128,32 @@ TEST_F(StampedeTest, TheHeroClimbsAsSoonAsAnimalsReachTheTopRow) {
     EXPECT_EQ(Parts(*board).flow.state, BoardState::Playing);
     EXPECT_TRUE(Parts(*board).hero.aboard);
     EXPECT_EQ(board->At(0, 0)->kind, 0);
+}
+
+// The waiting row is not in the saved game: a resumed round draws it again as a push would, so the
+// first row to arrive after Continue is full of animals.
+TEST_F(StampedeTest, AResumedRoundRefillsTheWaitingRow) {
+    Start({"", "", "", "", "", "", "", "", "abcabcab."});
+    Parts(*board).stampede.kinds = 5;
+    ASSERT_TRUE(board->SaveGame(0));
+
+    ScratchHost resume;
+    std::filesystem::remove_all(resume.saveDir);
+    resume.saveDir = host.saveDir;
+    ProcessRandom::Seed(9);
+    Board again(&resume, resume.session, true);
+    resume.saveDir.clear();
+    ASSERT_TRUE(resume.problems.empty()) << resume.problems.front();
+    ASSERT_EQ(resume.session.gameType, GameType::Stampede);
+    Parts(again).flow.paused = false;
+    for (auto& p : Parts(again).nextRow) {
+        EXPECT_TRUE(p->kind >= 0 && p->kind < 5) << "kind " << p->kind;
+        EXPECT_EQ(p->offsetY, 50);
+    }
+    const int rows = Parts(again).stampede.rows;
+    for (int t = 0; t < 400 && Parts(again).stampede.rows == rows; ++t) RunTicks(again, resume, 1);
+    ASSERT_EQ(Parts(again).stampede.rows, rows + 1);
+    EXPECT_EQ(Picture(again)[8].find('.'), std::string::npos) << Picture(again)[8];
 }
 
 } // namespace

@@ -41,6 +41,8 @@ public:
 
     std::optional<SavedGame> LoadSave(int slot) const;
     const std::filesystem::path& Root() const { return root_; }
+    // The settings folder (XDG_CONFIG_HOME) of the run.
+    const std::filesystem::path& Config() const { return config_; }
     std::filesystem::path Shot(const std::string& file) const { return dir_ / file; }
 
 private:

@@ -105,7 +105,7 @@ TEST_F(PlayerRun, InstalledGameFindsItsDataAndNeverWritesUnderThePrefix) {
     EXPECT_FALSE(fs::exists(fs::symlink_status(own / "images")));
     EXPECT_FALSE(fs::exists(own / "data"));
     EXPECT_TRUE(fs::exists(cache / "sounds/cached_click.wav")) << "the sounds are decoded into the cache folder";
-    EXPECT_TRUE(fs::exists(cache / "music/cached_loading.wav"));
+    EXPECT_FALSE(fs::exists(cache / "music")) << "songs stream from their files and are never kept decoded";
     EXPECT_TRUE(fs::exists(home / ".config/Tallow/VidiraRev/settings.ini"));
     EXPECT_EQ(Errors().find("Update Count"), std::string::npos) << "statistics only when asked for";
 

@@ -10,11 +10,13 @@
 #include <sstream>
 
 #include "board/Board.h"
+#include "fonts/ImageFont.h"
 #include "framework/ButtonWidget.h"
 #include "framework/HyperlinkWidget.h"
 #include "graphics/Image.h"
 #include "framework/Dialog.h"
 #include "framework/WidgetManager.h"
+#include "game/GameAssets.h"
 #include "game/GameTestSupport.h"
 #include "game/IntroWidget.h"
 #include "game/TitleScreen.h"
@@ -95,6 +97,21 @@ TEST(AppFlow, HoveringAButtonFadesInItsDescription) {
     RunUpdates(*app, 1);
     EXPECT_EQ(intro->hoverIndex, 0);
     EXPECT_EQ(intro->textAlpha, 0);
+}
+
+TEST(AppFlow, DescriptionsFitTheirPanelAndQuitSaysWhereItGoes) {
+    auto app = StartGameApp();
+    ImageFont& font = *app->Assets().Font(FontId::GaramondMed);
+    for (int index = 0; index < 6; ++index) {
+        std::string text;
+        for (const char* line : IntroWidget::Description(index)) {
+            EXPECT_LE(font.StringWidth(line), 279) << line;
+            if (*line) text += (text.empty() ? "" : " ") + std::string(line);
+        }
+        if (index == 5) {
+            EXPECT_EQ(text, "Click to quit Orrin's Dor and return to the desktop.");
+        }
+    }
 }
 
 TEST(AppFlow, OnlyTheSlotOfThePickedTypeAsksBeforeANewGame) {

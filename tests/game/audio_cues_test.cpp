@@ -10,7 +10,11 @@
 #include "audio/SoundManager.h"
 #include "board/Board.h"
 #include "board/Samples.h"
+#include "framework/Dialog.h"
+#include "framework/DialogButton.h"
+#include "framework/WidgetManager.h"
 #include "game/GameTestSupport.h"
+#include "game/OptionsDialog.h"
 
 namespace Kalder::test {
 namespace {
@@ -117,6 +121,41 @@ TEST(AudioCues, ButtonsClickOnThePressAndTheSummarySpeaks) {
     sounds->played.clear();
     app->ShowLevelSummary();
     EXPECT_EQ(sounds->played, std::vector<int>{Sample::LevelUpVoice});
+}
+
+// A dialog's buttons click once, whether the dialog or the application answers them.
+TEST(AudioCues, DialogButtonsClickOnce) {
+    struct Case {
+        const char* name;
+        int dialog;
+        bool own; // the dialog's own button, or the options' Help
+    };
+    const Case cases[] = {
+        {"Options DONE", DialogId::Options, true},
+        {"Options Help", DialogId::Options, false},
+        {"Tutorial READY", DialogId::Tutorial, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto app = StartGameApp();
+        RunUpdates(*app, 4);
+        app->EnterMenus();
+        StartNewGame(*app, ButtonId::Action);
+        RunUpdates(*app, 1);
+        auto [music, sounds] = Record(*app);
+        if (c.dialog == DialogId::Options)
+            app->ButtonDepress(ButtonId::CornerOptions);
+        else
+            app->ShowTutorialDialog();
+        Dialog* d = app->FindDialog(c.dialog);
+        ASSERT_TRUE(d);
+        sounds->played.clear();
+        WidgetManager* m = app->GetWidgetManager();
+        const Rect r = c.own ? d->yesButton->GetRect() : dynamic_cast<OptionsDialog*>(d)->helpButton->GetRect();
+        m->MouseMove(r.x + r.width / 2, r.y + r.height / 2);
+        m->MouseDown(r.x + r.width / 2, r.y + r.height / 2, 1);
+        EXPECT_EQ(sounds->played, std::vector<int>{Sample::Click});
+    }
 }
 
 } // namespace

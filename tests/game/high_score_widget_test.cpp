@@ -76,6 +76,38 @@ TEST_F(GameOver, NameIsAskedOnceWhenTheFadeReaches175) {
     EXPECT_EQ(w->fade, 255);
 }
 
+// Leaving before the fade has asked for the name: a record is offered at once and the screen stays
+// until the player has answered; a score outside the table leaves at once.
+TEST_F(GameOver, AnEarlyReturnStillOffersTheRecord) {
+    struct Case {
+        int score;
+        bool offered;
+    } cases[] = {{1001, true}, {400, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.score);
+        HighScoreWidget* w = Lose(c.score);
+        ASSERT_TRUE(w);
+        FadeTo(w, 20);
+        w->ButtonDepress(1); // Return to Main Menu
+        RunUpdates(*app, 1);
+        EXPECT_EQ(bool(NameDialog()), c.offered);
+        EXPECT_EQ(app->GameOverScreen() != nullptr, c.offered);
+        if (!c.offered) {
+            app->StartGame(false);
+            continue;
+        }
+        NameDialog()->nameField->SetText("Early");
+        app->ButtonDepress(ButtonId::Yes(DialogId::RecordScore));
+        EXPECT_EQ(w->table.entries[0].name, "Early");
+        FadeTo(w, 300);
+        EXPECT_FALSE(NameDialog()) << "asked only once";
+        w->ButtonDepress(1);
+        RunUpdates(*app, 1);
+        EXPECT_FALSE(app->GameOverScreen());
+        app->StartGame(false);
+    }
+}
+
 TEST_F(GameOver, ScoresOutsideTheTableAskForNothing) {
     for (int score : {500, 499}) {
         HighScoreWidget* w = Lose(score);

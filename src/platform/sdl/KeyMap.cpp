@@ -33,6 +33,7 @@ int VirtualKeyFromSdl(int32_t key) {
     case SDLK_DOWN: return 40;
     case SDLK_INSERT: return 45;
     case SDLK_DELETE: return 46;
+    case SDLK_APPLICATION: return 93;
     case SDLK_KP_0: return 96;
     default: return 0;
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "platform/sdl/PresentPath.h"
 #include "platform/sdl/ScaledFrame.h"
 #include "platform/sdl/SdlBackend.h"
+#include "platform/sdl/SdlPads.h"
 
 namespace Kalder::platform {
 
@@ -65,6 +67,7 @@ public:
 
     ~SdlWindow() override {
         Destroy();
+        pads_.reset();
         for (SDL_Cursor*& c : cursors_)
             if (c) SDL_FreeCursor(c);
         if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -79,6 +82,7 @@ public:
                 return false;
             }
             videoStarted_ = true;
+            pads_ = std::make_unique<SdlPads>();
         }
         if (!pathChosen_) {
             pathChosen_ = true;
@@ -312,6 +316,7 @@ private:
     }
 
     void Translate(const SDL_Event& e, std::vector<Event>& out) {
+        if (pads_ && pads_->Translate(e, out)) return;
         Event ev;
         switch (e.type) {
         case SDL_QUIT:
@@ -437,6 +442,7 @@ private:
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
     SDL_Cursor* cursors_[4] = {};
+    std::unique_ptr<SdlPads> pads_;
 };
 
 } // namespace
