@@ -38,7 +38,7 @@ public:
 
     // KalderApp
     void Init() override;
-    void LoadResources() override;
+    bool LoadResourceStep() override;
     void SaveSettings() override;
     void LoadSettings() override;
     using KalderApp::ButtonPress;
@@ -154,6 +154,7 @@ private:
     ButtonWidget* optionsButton_ = nullptr;
 
     std::string lastScoreName_;
+    int loadStep_ = 0;  // the next sound LoadResourceStep loads; past the end when done
 
     GameAssets assets_;
     std::unique_ptr<BoardRenderer> renderer_;

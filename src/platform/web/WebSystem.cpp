@@ -1,0 +1,70 @@
+#include <emscripten.h>
+
+#include <cstdio>
+
+#include "platform/web/WebBackend.h"
+
+namespace Kalder::platform {
+
+namespace {
+
+EM_JS(int, OpenPage, (const char* url), {
+    return window.open(UTF8ToString(url), '_blank', 'noopener') ? 1 : 0;
+});
+
+EM_JS(void, ShowAlert, (const char* title, const char* text), {
+    window.alert(UTF8ToString(title) + '\n\n' + UTF8ToString(text));
+});
+
+// The page's services: message boxes are the browser's alerts, the clipboard is the game's own
+// (the browser's is asynchronous and asks the player), web pages open in a new tab.
+class WebSystem final : public SystemServices {
+public:
+    void ShowMessageBox(const std::string& title, const std::string& text, bool error) override {
+        std::fprintf(stderr, "%s: %s\n", title.c_str(), text.c_str());
+        if (error) ShowAlert(title.c_str(), text.c_str());
+    }
+    std::string GetClipboardText() override { return clipboard_; }
+    void SetClipboardText(const std::string& text) override { clipboard_ = text; }
+    bool OpenUrl(const std::string& url) override { return OpenPage(url.c_str()) != 0; }
+    void SetThreadAboveNormal(bool) override {}
+    // There is no crash report window in a page: a fault ends in the browser's console.
+    bool HasDisplay() const override { return false; }
+
+private:
+    std::string clipboard_;
+};
+
+std::function<bool()> gFrame;
+std::function<std::string()> gProbe;
+std::string gProbeText;
+
+void CallFrame() {
+    if (gFrame && !gFrame()) {
+        emscripten_cancel_main_loop();
+        gFrame = nullptr;
+    }
+}
+
+} // namespace
+
+std::unique_ptr<SystemServices> CreateWebSystem() { return std::make_unique<WebSystem>(); }
+
+BrowserClock::BrowserClock() : start_(emscripten_get_now()) {}
+
+uint32_t BrowserClock::Now() { return uint32_t(int64_t(emscripten_get_now() - start_)); }
+
+void SetPageProbe(std::function<std::string()> probe) { gProbe = std::move(probe); }
+
+void RunEveryFrame(std::function<bool()> frame) {
+    gFrame = std::move(frame);
+    emscripten_set_main_loop(CallFrame, 0, 0);
+}
+
+} // namespace Kalder::platform
+
+extern "C" EMSCRIPTEN_KEEPALIVE const char* orrin_probe() {
+    using namespace Kalder::platform;
+    gProbeText = gProbe ? gProbe() : std::string("{}");
+    return gProbeText.c_str();
+}
