@@ -7,7 +7,7 @@ if(NOT EXISTS "${ORRIN_WEB_ASSETS}/images")
                       "tools/build-web.sh makes one")
 endif()
 
-target_sources(orrinsdor PRIVATE ${PROJECT_SOURCE_DIR}/src/WebPage.cpp)
+target_sources(orrinsdor PRIVATE ${PROJECT_SOURCE_DIR}/src/game/web/WebPage.cpp)
 set_target_properties(orrinsdor PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 set(preload)
 foreach(folder images sounds music data)

@@ -7,7 +7,7 @@
 #include "framework/Version.h"
 #include "game/OrrinApp.h"
 #if ORRIN_WITH_WEB
-#include "WebPage.h"
+#include "game/web/WebPage.h"
 #endif
 
 int main(int argc, char** argv) {

@@ -72,6 +72,9 @@ public:
     void EndRun();
     // Stops the music, writes the settings and closes; safe to call more than once.
     void Shutdown();
+    // Keeps now what closing would keep (the settings, and the game's own) and runs on: for a host
+    // that may end without a word, a browser page once hidden.
+    virtual void KeepProgress() { SaveSettings(); }
     bool Closing() const override { return closing_; }
     // One pass of the loop: an update when one is due, else a draw and a sleep until the next.
     // True when the pass was an update.

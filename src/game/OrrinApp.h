@@ -39,6 +39,8 @@ public:
     // KalderApp
     void Init() override;
     bool LoadResourceStep() override;
+    // The settings and the game in play, which goes on.
+    void KeepProgress() override;
     void SaveSettings() override;
     void LoadSettings() override;
     using KalderApp::ButtonPress;

@@ -34,6 +34,10 @@ private:
 // What the page's Module.orrinProbe() returns (a JSON text), for a test driving the page.
 void SetPageProbe(std::function<std::string()> probe);
 
+// Calls `hidden` whenever the page is hidden: another tab, a minimised browser, or the page being
+// closed or reloaded, after which it may never run again.
+void WhenPageHidden(std::function<void()> hidden);
+
 // Calls `frame` at every animation frame of the page until it returns false. Returns at once.
 void RunEveryFrame(std::function<bool()> frame);
 

@@ -34,6 +34,24 @@ EM_JS(void, StoreNow, (), {
     run();
 });
 
+EM_JS(void, PutEverything, (), {
+    for (const mountpoint in IDBFS.dbs) {
+        let store;
+        try {
+            store = IDBFS.dbs[mountpoint].transaction([IDBFS.DB_STORE_NAME], 'readwrite').objectStore(IDBFS.DB_STORE_NAME);
+        } catch (e) {
+            continue;
+        }
+        IDBFS.getLocalSet({mountpoint: mountpoint}, function(err, local) {
+            if (err) return;
+            for (const path in local.entries)
+                IDBFS.loadLocalEntry(path, function(err, entry) {
+                    if (!err) IDBFS.storeRemoteEntry(store, path, entry, function() {});
+                });
+        });
+    }
+});
+
 EM_JS(void, MountAndLoad, (const char* folder), {
     FS.mount(IDBFS, {}, UTF8ToString(folder));
 });
@@ -68,6 +86,10 @@ void SyncStoredFolders(const std::string& path) {
         if (path.compare(0, folder.size(), folder) == 0 && (path.size() == folder.size() || path[folder.size()] == '/'))
             stored = true;
     if (stored && !gFolders.empty()) StoreNow();
+}
+
+void StoreBeforeLeaving() {
+    if (!gFolders.empty()) PutEverything();
 }
 
 } // namespace Kalder::platform

@@ -15,4 +15,9 @@ void MountStoredFolders(const std::vector<std::string>& folders, std::function<v
 // Copies the stored folders to the database when `path` lies in one of them (any path: always).
 void SyncStoredFolders(const std::string& path = {});
 
+// For a page that may be closed next: every stored file is put into the database in one go, all
+// requests made before returning, without waiting for the database's answers first as a copy
+// does (a closing page runs no more callbacks). Removals wait for the next copy.
+void StoreBeforeLeaving();
+
 } // namespace Kalder::platform

@@ -1,8 +1,10 @@
 #include <emscripten.h>
+#include <emscripten/html5.h>
 
 #include <cstdio>
 
 #include "platform/web/WebBackend.h"
+#include "platform/web/WebStorage.h"
 
 namespace Kalder::platform {
 
@@ -37,6 +39,23 @@ private:
 
 std::function<bool()> gFrame;
 std::function<std::string()> gProbe;
+std::function<void()> gHidden;
+
+void PageHidden() {
+    if (gHidden) gHidden();
+    StoreBeforeLeaving();
+}
+
+EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void*) {
+    if (e->hidden) PageHidden();
+    return false;
+}
+
+// A page being left is not always hidden first (a reload of a page in view).
+const char* OnLeaving(int, const void*, void*) {
+    PageHidden();
+    return nullptr;  // no question to the player
+}
 std::string gProbeText;
 
 void CallFrame() {
@@ -53,6 +72,12 @@ std::unique_ptr<SystemServices> CreateWebSystem() { return std::make_unique<WebS
 BrowserClock::BrowserClock() : start_(emscripten_get_now()) {}
 
 uint32_t BrowserClock::Now() { return uint32_t(int64_t(emscripten_get_now() - start_)); }
+
+void WhenPageHidden(std::function<void()> hidden) {
+    gHidden = std::move(hidden);
+    emscripten_set_visibilitychange_callback(nullptr, true, OnVisibility);
+    emscripten_set_beforeunload_callback(nullptr, OnLeaving);
+}
 
 void SetPageProbe(std::function<std::string()> probe) { gProbe = std::move(probe); }
 

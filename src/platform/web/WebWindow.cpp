@@ -26,6 +26,7 @@ EM_JS(void, PutPixels, (const uint8_t* rgba, int width, int height), {
     const bytes = new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4);
     Module.orrinContext.putImageData(new ImageData(bytes, width, height), 0, 0);
     Module.orrinFrames = (Module.orrinFrames || 0) + 1;
+    if (!Module.orrinFirstFrameAt) Module.orrinFirstFrameAt = performance.now();
 });
 
 EM_JS(void, SetCanvasCursor, (const char* name), {

@@ -1,8 +1,10 @@
-#include "WebPage.h"
+#include "game/web/WebPage.h"
 
 #include <string>
 
 #include "board/Board.h"
+#include "framework/Dialog.h"
+#include "framework/DialogButton.h"
 #include "framework/ButtonWidget.h"
 #include "game/IntroWidget.h"
 #include "game/OrrinApp.h"
@@ -19,7 +21,8 @@ AppOptions gOptions;
 OrrinApp* gApp = nullptr;  // lives as long as the page
 
 // What a test of the page reads (platform::SetPageProbe): the screen shown, Continue offered,
-// the score, and in play the board's kinds by column and a pair with a clear path between them.
+// the score, the open dialogs, and in play the board's state, its animals' kinds by column (-1
+// where none can be picked) and the screen points of a pair with a clear path between them.
 std::string DescribeGame() {
     if (!gApp) return "{}";
     std::string json = "{\"loaded\":";
@@ -30,6 +33,19 @@ std::string DescribeGame() {
     json += ",\"continue\":";
     json += selection && selection->continueButton && !selection->continueButton->disabled ? "true" : "false";
     json += ",\"score\":" + std::to_string(gApp->session.score);
+    // The open dialogs by id, with the middle of their first button.
+    json += ",\"dialogs\":[";
+    bool first = true;
+    for (const auto& [id, dialog] : gApp->Dialogs()) {
+        json += first ? "{" : ",{";
+        first = false;
+        json += "\"id\":" + std::to_string(id);
+        if (const DialogButton* yes = dialog->yesButton.get())
+            json += ",\"yes\":{\"x\":" + std::to_string(yes->x + yes->width / 2) + ",\"y\":" +
+                    std::to_string(yes->y + yes->height / 2) + "}";
+        json += "}";
+    }
+    json += "]";
     Board* board = gApp->GetBoard();
     if (!board) return json + ",\"board\":null}";
     json += ",\"board\":{\"state\":" + std::to_string(board->View().flow.state) + ",\"kinds\":[";
@@ -67,6 +83,8 @@ void StartGame() {
     if (gApp->Closing()) return;
     gApp->BeginRun();
     platform::SetPageProbe(DescribeGame);
+    // A page may be closed at any moment once hidden: keep then what closing the window keeps.
+    platform::WhenPageHidden([] { gApp->KeepProgress(); });
     platform::RunEveryFrame([] {
         if (gApp->RunFrame()) return true;
         gApp->EndRun();
