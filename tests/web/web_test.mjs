@@ -1,10 +1,10 @@
 // The browser build played in headless Chromium, as a player would: the page is served from
-// build-web/ on 127.0.0.1, the title is drawn, a click reaches the selection screen, an Action game
-// starts and a pair is rescued by clicks on the board's cells; a reload in the middle of the game
-// keeps it for Continue, which resumes it with its points; quitting to the menu saves it, and after
-// another reload the selection screen offers Continue again. The game's state is read through the
-// page's probe (Module.orrinProbe, the web build's only test hook); everything else is clicks and
-// canvas pixels.
+// build-web/ on 127.0.0.1, the title is drawn, a tap of a finger on it reaches the selection
+// screen, an Action game starts and a pair is rescued by clicks on the board's cells; a reload in
+// the middle of the game keeps it for Continue, which resumes it with its points; quitting to the
+// menu saves it, and after another reload the selection screen offers Continue again. The game's
+// state is read through the page's probe (Module.orrinProbe, the web build's only test hook);
+// everything else is taps, clicks and canvas pixels.
 //
 //   node --no-experimental-fetch tests/web/web_test.mjs BUILD_WEB_DIR
 //
@@ -75,17 +75,27 @@ class GamePage {
         }
         throw new Failure(`${what}: not seen within ${kWait / 1000} s; the game said ${JSON.stringify(last)}`);
     }
-    async click(x, y) {
+    // The page's point over the middle of a game pixel.
+    async pagePoint(x, y) {
         const box = await this.page.evaluate(() => {
             const r = document.getElementById('canvas').getBoundingClientRect();
             return {left: r.left, top: r.top, width: r.width, height: r.height};
         });
-        const at = {x: box.left + (x + 0.5) * box.width / 640, y: box.top + (y + 0.5) * box.height / 480};
+        return {x: box.left + (x + 0.5) * box.width / 640, y: box.top + (y + 0.5) * box.height / 480};
+    }
+    async click(x, y) {
+        const at = await this.pagePoint(x, y);
         await this.page.mouse.move(at.x, at.y);
         await sleep(60);
         await this.page.mouse.down();
         await sleep(60);
         await this.page.mouse.up();
+        await sleep(120);
+    }
+    // A finger's tap: a click on the desktop.
+    async tap(x, y) {
+        const at = await this.pagePoint(x, y);
+        await this.page.touchscreen.tap(at.x, at.y);
         await sleep(120);
     }
     // Pixels of the canvas as [r, g, b] at the given points.
@@ -182,7 +192,7 @@ async function run(browser, url) {
     page.on('console', message => {
         if (message.type() === 'error') console.error(`page console: ${message.text()}`);
     });
-    await page.setViewport({width: 1280, height: 960});
+    await page.setViewport({width: 1280, height: 960, hasTouch: true});
     const game = new GamePage(page);
     let step = 'loading the page';
     try {
@@ -197,7 +207,7 @@ async function run(browser, url) {
         expect(scale === 2, `a 1280x960 page shows the screen at ${scale} times, not twice`);
 
         step = 'the selection screen';
-        await game.click(...kAt.play);
+        await game.tap(...kAt.play);
         const selection = await game.waitFor('the selection screen after a click on the title', p => p.selection);
         expect(!selection.continue, 'Continue is offered before any game was played');
 

@@ -37,6 +37,14 @@ private:
     std::string clipboard_;
 };
 
+// The game has ended (Quit): the page says how to play again instead of showing a still frame.
+EM_JS(void, ShowEnded, (), {
+    const line = document.getElementById('status');
+    if (!line) return;
+    line.textContent = 'Thanks for playing! Reload the page to play again.';
+    line.style.display = '';
+});
+
 std::function<bool()> gFrame;
 std::function<std::string()> gProbe;
 std::function<void()> gHidden;
@@ -62,6 +70,7 @@ void CallFrame() {
     if (gFrame && !gFrame()) {
         emscripten_cancel_main_loop();
         gFrame = nullptr;
+        ShowEnded();
     }
 }
 
