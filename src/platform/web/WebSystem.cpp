@@ -42,7 +42,7 @@ EM_JS(void, ShowEnded, (), {
     const line = document.getElementById('status');
     if (!line) return;
     line.textContent = 'Thanks for playing! Reload the page to play again.';
-    line.style.display = '';
+    line.style.display = "";
 });
 
 std::function<bool()> gFrame;

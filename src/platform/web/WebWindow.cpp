@@ -18,13 +18,17 @@ constexpr const char* kCanvas = "#canvas";
 EM_JS(int, PageWidth, (), { return window.innerWidth | 0; });
 EM_JS(int, PageHeight, (), { return window.innerHeight | 0; });
 
-// Shows `rgba` (width x height, 4 bytes a pixel) on the canvas.
-EM_JS(void, PutPixels, (const uint8_t* rgba, int width, int height), {
+// Shows the parts `rects` (x, y, width, height each) of `rgba` (width x height, 4 bytes a pixel)
+// on the canvas.
+EM_JS(void, PutPixels, (const uint8_t* rgba, int width, int height, const int* rects, int count), {
     const canvas = document.getElementById('canvas');
     if (!canvas) return;
     if (!Module.orrinContext) Module.orrinContext = canvas.getContext('2d', {alpha: false});
     const bytes = new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4);
-    Module.orrinContext.putImageData(new ImageData(bytes, width, height), 0, 0);
+    const picture = new ImageData(bytes, width, height);
+    const r = HEAP32.subarray(rects >> 2, (rects >> 2) + count * 4);
+    for (let i = 0; i < count; ++i)
+        Module.orrinContext.putImageData(picture, 0, 0, r[4 * i], r[4 * i + 1], r[4 * i + 2], r[4 * i + 3]);
     Module.orrinFrames = (Module.orrinFrames || 0) + 1;
     if (!Module.orrinFirstFrameAt) Module.orrinFirstFrameAt = performance.now();
 });
@@ -88,6 +92,7 @@ public:
         width_ = width;
         height_ = height;
         rgba_.assign(size_t(width) * size_t(height) * 4, 255);
+        wholeFrame_ = true;
         emscripten_set_canvas_element_size(kCanvas, width, height);
         SetPageTitle(title.c_str());
         if (!listening_) Listen();
@@ -100,22 +105,41 @@ public:
     void SetTitle(const std::string& title) override { SetPageTitle(title.c_str()); }
     PixelFormat Format() const override { return PixelFormat(); }
 
-    bool Present(const void* pixels, int pitchBytes) override {
+    // Only the changed parts are converted and put on the canvas, which keeps the rest.
+    bool Present(const void* pixels, int pitchBytes, const std::vector<FrameRect>& changed) override {
         if (!open_) return false;
-        // The screen's 0x00RRGGBB words become the canvas's R, G, B, A bytes.
-        for (int y = 0; y < height_; ++y) {
-            const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(pixels) + size_t(y) * size_t(pitchBytes));
-            uint8_t* out = rgba_.data() + size_t(y) * size_t(width_) * 4;
-            for (int x = 0; x < width_; ++x, out += 4) {
-                const uint32_t p = row[x];
-                out[0] = uint8_t(p >> 16);
-                out[1] = uint8_t(p >> 8);
-                out[2] = uint8_t(p);
+        rects_.clear();
+        if (wholeFrame_) {
+            rects_ = {0, 0, width_, height_};
+            wholeFrame_ = false;
+        } else {
+            for (const FrameRect& r : changed) {
+                const int x0 = std::max(r.x, 0), y0 = std::max(r.y, 0);
+                const int x1 = std::min(r.x + r.width, width_), y1 = std::min(r.y + r.height, height_);
+                if (x1 > x0 && y1 > y0) rects_.insert(rects_.end(), {x0, y0, x1 - x0, y1 - y0});
             }
         }
-        PutPixels(rgba_.data(), width_, height_);
+        if (rects_.empty()) return true;
+        // The screen's 0x00RRGGBB words become the canvas's R, G, B, A bytes.
+        for (size_t i = 0; i < rects_.size(); i += 4) {
+            const int x0 = rects_[i], y0 = rects_[i + 1], w = rects_[i + 2], h = rects_[i + 3];
+            for (int y = y0; y < y0 + h; ++y) {
+                const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(pixels) +
+                                                                    size_t(y) * size_t(pitchBytes)) + x0;
+                uint8_t* out = rgba_.data() + (size_t(y) * size_t(width_) + size_t(x0)) * 4;
+                for (int x = 0; x < w; ++x, out += 4) {
+                    const uint32_t p = row[x];
+                    out[0] = uint8_t(p >> 16);
+                    out[1] = uint8_t(p >> 8);
+                    out[2] = uint8_t(p);
+                }
+            }
+        }
+        PutPixels(rgba_.data(), width_, height_, rects_.data(), int(rects_.size() / 4));
         return true;
     }
+
+    bool NeedsWholeFrame() const override { return wholeFrame_; }
 
     void PollEvents(std::vector<Event>& out) override {
         out.insert(out.end(), pending_.begin(), pending_.end());
@@ -304,6 +328,8 @@ private:
 
     int width_ = 640, height_ = 480;
     bool open_ = false, listening_ = false;
+    bool wholeFrame_ = true;  // the canvas was made anew and shows nothing of the game yet
+    std::vector<int> rects_;  // the parts of this Present: x, y, width, height each
     bool inside_ = false, held_ = false, shown_ = true;
     const char* cursor_ = "default";
     long finger_ = -1;
