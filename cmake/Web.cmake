@@ -26,3 +26,5 @@ file(GLOB_RECURSE web_assets CONFIGURE_DEPENDS ${ORRIN_WEB_ASSETS}/images/* ${OR
      ${ORRIN_WEB_ASSETS}/music/* ${ORRIN_WEB_ASSETS}/data/*)
 set_property(TARGET orrinsdor APPEND PROPERTY LINK_DEPENDS ${web_assets})
 configure_file(${PROJECT_SOURCE_DIR}/src/platform/web/index.html ${CMAKE_BINARY_DIR}/index.html COPYONLY)
+# The manual the Options dialog opens: in the data folder, which is the page's own folder.
+configure_file(${PROJECT_SOURCE_DIR}/packaging/manual.html ${CMAKE_BINARY_DIR}/manual.html COPYONLY)

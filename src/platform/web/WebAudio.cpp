@@ -13,7 +13,8 @@ std::vector<int16_t> gBlock;
 
 // A WebAudio context with a script node that pulls blocks from the game on the page's own thread.
 // Browsers keep a context silent until the player has clicked or pressed a key on the page, so
-// the first of those resumes it. Returns the context's rate, 0 without WebAudio.
+// the first of those resumes it; a hidden page is suspended. Returns the context's rate, 0
+// without WebAudio.
 EM_JS(int, OpenContext, (int rate, int frames), {
     const Context = window.AudioContext || window.webkitAudioContext;
     if (!Context) return 0;
@@ -46,6 +47,13 @@ EM_JS(int, OpenContext, (int rate, int frames), {
     };
     for (const kind of ['pointerdown', 'keydown', 'touchend'])
         window.addEventListener(kind, resume, {capture: true});
+    // A hidden page gets no frames, so the songs would not be decoded ahead: it is quiet meanwhile.
+    document.addEventListener('visibilitychange', function() {
+        if (document.hidden)
+            context.suspend();
+        else if (navigator.userActivation === undefined || navigator.userActivation.hasBeenActive)
+            context.resume();
+    });
     Module.orrinAudio = context;
     return context.sampleRate | 0;
 });

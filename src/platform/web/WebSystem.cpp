@@ -28,7 +28,12 @@ public:
     }
     std::string GetClipboardText() override { return clipboard_; }
     void SetClipboardText(const std::string& text) override { clipboard_ = text; }
-    bool OpenUrl(const std::string& url) override { return OpenPage(url.c_str()) != 0; }
+    // The game's own files (the manual) are in the data folder, the page's folder on the server.
+    bool OpenUrl(const std::string& url) override {
+        const std::string local = "file:///";
+        const std::string target = url.compare(0, local.size(), local) == 0 ? url.substr(local.size()) : url;
+        return OpenPage(target.c_str()) != 0;
+    }
     void SetThreadAboveNormal(bool) override {}
     // There is no crash report window in a page: a fault ends in the browser's console.
     bool HasDisplay() const override { return false; }
