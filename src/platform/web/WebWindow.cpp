@@ -296,7 +296,9 @@ private:
             e.code = code;
             self->pending_.push_back(e);
         }
-        if (!down) return code != 0;
+        // With Control the browser acts too (reload, copy ...): the game's own are Ctrl+N and Ctrl+Q,
+        // which browsers do not let a page take anyway.
+        if (!down) return code != 0 && !k->ctrlKey;
         int ch = 0;
         if (k->ctrlKey)
             ch = code >= 'A' && code <= 'Z' ? 1 + (code - 'A') : 0;
@@ -310,7 +312,7 @@ private:
             c.code = ch;
             self->pending_.push_back(c);
         }
-        return code != 0 || ch != 0;
+        return (code != 0 || ch != 0) && !k->ctrlKey;
     }
 
     static EM_BOOL OnFocus(int type, const EmscriptenFocusEvent*, void* data) {
