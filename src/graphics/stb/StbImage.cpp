@@ -24,6 +24,8 @@
 
 namespace Kalder::stb {
 
+static_assert(STBI_MAX_DIMENSIONS == kMaxImageSide, "stb_image refuses what the game's limit allows");
+
 std::unique_ptr<LoadedImage> DecodeWithStbImage(const uint8_t* data, size_t size) {
     if (!data || size == 0 || size > size_t(INT_MAX)) return nullptr;
     int w = 0, h = 0, channels = 0;
