@@ -4,7 +4,7 @@ set -euo pipefail
 PACKAGES=(
   build-essential cmake pkg-config git
   libsdl2-dev
-  libpng-dev libjpeg-dev zlib1g-dev
+  libpng-dev libjpeg-dev zlib1g-dev libstb-dev
   libfreetype-dev libharfbuzz-dev libfontconfig-dev fonts-dejavu-core fonts-dejavu-extra fonts-ebgaramond
   libvorbis-dev libmpg123-dev libxmp-dev libasound2-dev
   librsvg2-dev libcairo2-dev libpixman-1-dev
@@ -12,6 +12,7 @@ PACKAGES=(
   libebur128-dev libfftw3-dev
   xvfb xauth sox
   lintian desktop-file-utils appstream reuse qemu-user
+  emscripten chromium nodejs
 )
 missing=()
 for p in "${PACKAGES[@]}"; do
