@@ -153,6 +153,7 @@ BENCHMARK(BM_StartupToTitleFrame)->UseManualTime()->Unit(benchmark::kMillisecond
 struct ProcessSample {
     double cpuSeconds = 0;
     long rssKb = 0;
+    long privateDirtyKb = 0;
 };
 
 ProcessSample Sample(pid_t pid) {
@@ -167,27 +168,33 @@ ProcessSample Sample(pid_t pid) {
         if (i == 15) stime = std::stol(f);
     }
     s.cpuSeconds = double(utime + stime) / double(::sysconf(_SC_CLK_TCK));
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    // The whole address space summed by the kernel: what the process costs the machine.
+    std::ifstream rollup("/proc/" + std::to_string(pid) + "/smaps_rollup");
     std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmRSS:", 0) == 0) s.rssKb = std::stol(line.substr(6));
+    while (std::getline(rollup, line)) {
+        if (line.rfind("Rss:", 0) == 0) s.rssKb = std::stol(line.substr(4));
+        if (line.rfind("Private_Dirty:", 0) == 0) s.privateDirtyKb = std::stol(line.substr(14));
+    }
     return s;
 }
 
-// Runs the program with the real clock on SDL's dummy drivers, lets it reach the screen the demo
-// leads to, and measures its CPU time over `seconds` of wall time there.
+// Runs the program with the real clock and a sound device (SDL's dummy audio driver), in a window
+// on the X display when there is one (run the benchmark under `xvfb-run -a`) and on SDL's dummy
+// video driver otherwise; lets it reach the screen the demo leads to, and measures its CPU time
+// over `seconds` of wall time there, then its memory.
 void MeasureScreen(benchmark::State& state, const std::string& demo, double settleSeconds, double seconds) {
     fs::path root = ScratchRoot();
     fs::remove(root / "data" / "savegame0.dat");
     fs::path demoFile = root.parent_path() / "bench-demo.txt";
     std::ofstream(demoFile) << demo;
-    ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) ::setenv("SDL_VIDEODRIVER", "dummy", 1);
     ::setenv("SDL_AUDIODRIVER", "dummy", 1);
     const std::string ticks = std::to_string(int((settleSeconds + seconds + 2) * 100));
     std::string exe = ORRIN_EXE, rootArg = root.string(), demoArg = demoFile.string();
     const char* argv[] = {exe.c_str(), "--seed", "3", "--ticks", ticks.c_str(), "--root", rootArg.c_str(),
                           "--demo-play", demoArg.c_str(), nullptr};
-    double cpuShare = 0, rssMb = 0;
+    double cpuShare = 0, rssMb = 0, privateDirtyMb = 0;
     for (auto _ : state) {
         pid_t pid = 0;
         posix_spawn_file_actions_t actions;
@@ -208,10 +215,12 @@ void MeasureScreen(benchmark::State& state, const std::string& demo, double sett
         ::waitpid(pid, &status, 0);
         cpuShare = (b.cpuSeconds - a.cpuSeconds) / wall;
         rssMb = double(b.rssKb) / 1024.0;
+        privateDirtyMb = double(b.privateDirtyKb) / 1024.0;
         state.SetIterationTime(wall);
     }
     state.counters["cpu_percent"] = 100.0 * cpuShare;
-    state.counters["rss_MB"] = rssMb;
+    state.counters["rss_MiB"] = rssMb;
+    state.counters["private_dirty_MiB"] = privateDirtyMb;
 }
 
 const char* const kToSelection = "20 move 320 459\n21 down 320 459 1\n22 up 320 459 1\n";

@@ -14,6 +14,8 @@ Board::Board(BoardHost* boardHost, GameSession& gameSession, bool pending) : hos
     y = 0;
     width = kBoardWidth;
     height = kBoardHeight;
+    // Opaque, and drawn from its state alone: on a quiet board only the water and rain move.
+    drawsChangesOnly = true;
     uint32_t r1 = uint32_t(ProcessRandom::Next());
     uint32_t r2 = uint32_t(ProcessRandom::Next());
     random.Seed((r1 & 0xFFFF) | (r2 << 16));

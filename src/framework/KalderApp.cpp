@@ -279,6 +279,11 @@ void KalderApp::RunLoopStep() {
         if (e < updateInterval_) {
             ++stats_.sleepCount;
             slept = updateInterval_ - e;
+            // A still screen on the wall clock wakes for every third update only: the updates that
+            // fell due run together, and the processor rests in between. Virtual time keeps the
+            // exact pacing that recorded runs repeat.
+            if (!clock_->IsVirtual() && loaded_ && int32_t(now - lastChangeTime_) >= kStillAfterMs)
+                slept += 2 * updateInterval_;
             clock_->Sleep(slept);
         }
     }
@@ -300,7 +305,7 @@ void KalderApp::FixedUpdate() {
     input_.Tick();
     if (windowed_ || input_.Active()) {
         ++stats_.fixedUpdateCount;
-        widgetManager_->UpdateFrame();
+        if (widgetManager_->UpdateFrame()) lastChangeTime_ = clock_->Now();
     }
     demo_.AfterUpdate(updateNumber_, *widgetManager_);
     if (options_.ticks >= 0 && updateNumber_ >= options_.ticks) Shutdown();
@@ -309,7 +314,10 @@ void KalderApp::FixedUpdate() {
 bool KalderApp::DrawFrame() {
     uint32_t t0 = clock_->Now();
     bool drawn = widgetManager_->DrawScreen();
-    if (!drawn && t0 - lastPresentTime_ < 1000) return false;
+    if (drawn) lastChangeTime_ = t0;
+    // A window that lost its picture gets the frame again at once, not with the next change.
+    const bool windowWantsFrame = mainWindow_ && mainWindow_->NeedsWholeFrame();
+    if (!drawn && !windowWantsFrame && t0 - lastPresentTime_ < 1000) return false;
     if (int32_t(t0 - nextPresentAllowed_) < 0) return false;
     ++stats_.drawCount;
     uint32_t t1 = clock_->Now();
@@ -329,7 +337,8 @@ bool KalderApp::DrawFrame() {
 
 void KalderApp::PresentScreen() {
     if (closing_ || !displayDevice_) return;
-    if (displayDevice_->Redraw()) return;
+    // Only what was drawn reaches the window; an unchanged screen costs nothing there.
+    if (displayDevice_->Redraw(widgetManager_->TakeDrawnArea())) return;
     if (!input_.Active() || !mainWindow_ || mainWindow_->IsMinimized()) return;
     widgetManager_->screenImage = nullptr;
     int result = displayDevice_->Init(mainWindow_.get(), windowed_);

@@ -283,6 +283,8 @@ private:
     int updateInterval_ = 10;
     uint32_t lastUpdateTime_ = 0;
     uint32_t lastPresentTime_ = 0, nextPresentAllowed_ = 0;
+    uint32_t lastChangeTime_ = 0; // when a widget last changed or drew
+    static constexpr int kStillAfterMs = 250;
     LoopStats stats_;
     std::thread loadingThread_;
     bool loadingStarted_ = false;

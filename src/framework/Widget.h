@@ -107,6 +107,12 @@ public:
     bool isOver = false;
     bool translucent = false;
     bool needsBackground = false;
+    // An opaque widget whose Draw depends only on its own state and draws the same for the same
+    // state (no side effects) may ask to have only the parts that changed redrawn: the manager
+    // records each frame's operations and compares them with the last (WidgetManager::DrawChanges).
+    bool drawsChangesOnly = false;
+    // Set by the manager when something else disturbed the widget's pixels: the next draw is whole.
+    bool drawWhole = true;
     bool keyFocusShown = false; // the keyboard focus is here and keys are in use
     WidgetManager* manager = nullptr;
     std::vector<Color> colors;

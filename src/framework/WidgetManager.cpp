@@ -60,6 +60,7 @@ void WidgetManager::Unlink(Iter it) {
 void WidgetManager::RemoveWidget(Widget* w) {
     Iter it = Find(w);
     if (it == widgets.end()) return;
+    lastOps_.erase(w);
     MarkDirtyFull(w);
     Unlink(it);
     DropRoles(w);
@@ -176,6 +177,12 @@ void WidgetManager::SetCursorImage(Image* image) {
     }
 }
 
+// A widget dirtied because another one changed redraws whole.
+void WidgetManager::MarkDirtyForOther(Widget* w) {
+    w->drawWhole = true;
+    MarkDirty(w);
+}
+
 void WidgetManager::MarkDirty(Widget* w) {
     dirtySinceUpdate = true;
     if (w->dirty) return;
@@ -189,13 +196,14 @@ void WidgetManager::MarkDirty(Widget* w) {
     if (it == widgets.end()) return;
     for (++it; it != widgets.end(); ++it) {
         Widget* s = *it;
-        if (s->visible && s->Intersects(*w)) MarkDirty(s);
+        if (s->visible && s->Intersects(*w)) MarkDirtyForOther(s);
     }
 }
 
 void WidgetManager::MarkDirtyFull(Widget* w) {
     dirtySinceUpdate = true;
     w->dirty = true;
+    w->drawWhole = true;
     if (w->overlay) return;
     Iter it = Find(w);
     if (it == widgets.end()) return;
@@ -205,19 +213,20 @@ void WidgetManager::MarkDirtyFull(Widget* w) {
         if (!s->visible) continue;
         if (!s->translucent && !s->needsBackground && s->Contains(w->x, w->y) &&
             s->Contains(w->x + w->width - 1, w->y + w->height - 1)) {
+            s->drawWhole = true;
             s->MarkDirty();
             break;
         }
-        if (s->Intersects(*w)) MarkDirty(s);
+        if (s->Intersects(*w)) MarkDirtyForOther(s);
     }
     for (Iter up = it; up != widgets.end(); ++up) {
         Widget* s = *up;
-        if (s->visible && s->Intersects(*w)) MarkDirty(s);
+        if (s->visible && s->Intersects(*w) && s != w) MarkDirtyForOther(s);
     }
 }
 
 void WidgetManager::MarkAllDirty() {
-    for (Widget* w : widgets) w->dirty = true;
+    for (Widget* w : widgets) w->dirty = w->drawWhole = true;
     dirtySinceUpdate = true;
 }
 
@@ -246,6 +255,79 @@ void WidgetManager::DrawWidget(Widget* w, Image* target) {
     g.Translate(w->x, w->y);
     w->Draw(g);
     w->dirty = false;
+    if (target == screenImage) AddDrawnArea(Rect(w->x, w->y, w->width, w->height));
+}
+
+// Few rectangles are worth presenting one by one: past a handful they become their bounding box.
+void WidgetManager::AddDrawnArea(const Rect& r) {
+    const Rect c = r.Intersection(Rect(0, 0, width, height));
+    if (c.width <= 0 || c.height <= 0) return;
+    for (Rect& d : drawnArea_) {
+        if (d.Intersection(c) == c) return;
+        if (c.Intersection(d) == d) {
+            d = c;
+            return;
+        }
+    }
+    drawnArea_.push_back(c);
+    constexpr size_t kMostRects = 8;
+    if (drawnArea_.size() <= kMostRects) return;
+    Rect box = drawnArea_.front();
+    for (const Rect& d : drawnArea_) {
+        const int x2 = std::max(box.x + box.width, d.x + d.width), y2 = std::max(box.y + box.height, d.y + d.height);
+        box.x = std::min(box.x, d.x);
+        box.y = std::min(box.y, d.y);
+        box.width = x2 - box.x;
+        box.height = y2 - box.y;
+    }
+    drawnArea_.assign(1, box);
+}
+
+// Draws the widget into a recorder first and compares the operations with its last frame's:
+// only the rectangles where they differ are drawn for real, together with the dirty widgets
+// above it (drawn whole after it, over fresh pixels). Anything unusual draws whole.
+void WidgetManager::DrawChanges(Widget* w, Image* target) {
+    const Rect bounds = w->GetRect().Intersection(Rect(0, 0, width, height));
+    DrawRecorder recorder(width, height);
+    {
+        Graphics g(&recorder);
+        g.ClipRect(w->x, w->y, w->width, w->height);
+        g.Translate(w->x, w->y);
+        w->Draw(g);
+    }
+    auto last = lastOps_.find(w);
+    std::optional<std::vector<Rect>> parts;
+    if (!w->drawWhole && last != lastOps_.end() && target == lastOpsScreen_) {
+        std::vector<Rect> above;
+        bool seen = false;
+        for (Widget* s : widgets) {
+            if (s == w) seen = true;
+            else if (seen && s->visible && s->dirty && s->Intersects(*w)) above.push_back(s->GetRect());
+        }
+        parts = ChangedAreas(last->second, recorder.ops, std::move(above), bounds);
+    }
+    lastOps_[w] = std::move(recorder.ops);
+    lastOpsScreen_ = target;
+    w->drawWhole = false;
+    if (!parts) {
+        DrawWidget(w, target);
+        return;
+    }
+    for (const Rect& r : *parts) {
+        Graphics g(target);
+        g.ClipRect(w->x, w->y, w->width, w->height);
+        g.ClipRect(r);
+        g.Translate(w->x, w->y);
+        w->Draw(g);
+        AddDrawnArea(r);
+    }
+    w->dirty = false;
+}
+
+std::vector<Rect> WidgetManager::TakeDrawnArea() {
+    std::vector<Rect> area;
+    area.swap(drawnArea_);
+    return area;
 }
 
 bool WidgetManager::DrawScreen() {
@@ -278,7 +360,10 @@ bool WidgetManager::DrawScreen() {
         for (Widget* w : widgets) {
             if (w->overlay) break;
             if (w->visible && (w->dirty || overlayChanged)) {
-                DrawWidget(w, target);
+                if (w->drawsChangesOnly && !hasOverlay && !overlayChanged && !w->translucent && !w->needsBackground)
+                    DrawChanges(w, target);
+                else
+                    DrawWidget(w, target);
                 drewAny = true;
             }
         }
@@ -287,6 +372,7 @@ bool WidgetManager::DrawScreen() {
     if (hasOverlay && (dirtyCount > 0 || overlayDirty || !hadOverlay)) {
         Graphics g(screenImage);
         g.DrawImage(overlayCache, 0, 0);
+        AddDrawnArea(Rect(0, 0, width, height)); // where the overlay was before is uncovered too
         bool reached = false;
         for (Widget* w : widgets) {
             if (!reached && w->visible && w->overlay) reached = true;

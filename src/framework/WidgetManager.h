@@ -1,10 +1,14 @@
 #pragma once
 #include <array>
 #include <list>
+#include <map>
+#include <vector>
 
 #include "framework/CursorWidget.h"
 #include "framework/KeyNavigator.h"
 #include "framework/Widget.h"
+#include "graphics/DrawRecorder.h"
+#include "graphics/Rect.h"
 
 namespace Kalder {
 
@@ -49,6 +53,9 @@ public:
     bool UpdateFrame();
     // Redraws the dirty widgets into screenImage; true when anything was drawn.
     bool DrawScreen();
+    // The screen areas drawn since the last call (a few rectangles, clipped to the screen), so
+    // that only those reach the window; empty when nothing was drawn.
+    std::vector<Rect> TakeDrawnArea();
     Widget* WidgetAt(int px, int py);
 
     void MouseMove(int px, int py);
@@ -98,11 +105,18 @@ private:
     void KeepUpdateCursorOff(Iter it);
     void DrawWidget(Widget* w, Image* target);
     void MoveCursorWidget(int px, int py);
+    void AddDrawnArea(const Rect& r);
+    void DrawChanges(Widget* w, Image* target);
+    void MarkDirtyForOther(Widget* w);
 
     KeyNavigator navigator_{*this};
     Iter updateCursor_;
     bool updating_ = false;
     bool cursorMoved_ = false;
+    std::vector<Rect> drawnArea_;
+    // The operations of the last frame of each widget that draws changes only.
+    std::map<const Widget*, std::vector<DrawOp>> lastOps_;
+    Image* lastOpsScreen_ = nullptr;
 };
 
 } // namespace Kalder

@@ -24,7 +24,7 @@ std::string GameAssets::LoadImages(DDInterface* device, const platform::GameFold
         if (!loaded) return "Failed to load images\\" + name;
         auto image = std::make_unique<DDImage>(device);
         image->SetBits(loaded->bits.get(), loaded->width, loaded->height);
-        image->GenerateDDSurface();
+        if (image->GenerateDDSurface()) image->KeepOnlySurface();
         images_[size_t(i)] = std::move(image);
     }
     return "";

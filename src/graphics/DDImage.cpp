@@ -27,6 +27,7 @@ void DDImage::CommitBits() {
 }
 
 void DDImage::Create(int newWidth, int newHeight) {
+    ContentChanged();
     FreePixels();
     surface.reset();
     nativeAlphaData.reset();
@@ -78,6 +79,7 @@ void DDImage::UnlockSurface() {
 }
 
 void DDImage::SetSurface(std::shared_ptr<Surface> s) {
+    ContentChanged();
     surface = std::move(s);
     if (surface) {
         width = surface->Width();
@@ -142,6 +144,18 @@ bool DDImage::GenerateDDSurface() {
     return true;
 }
 
+bool DDImage::KeepOnlySurface() {
+    if (!surface || surfaceOnly || !HasPixels() || !dd) return false;
+    CommitBits();
+    const DisplayFormat& f = dd->Format();
+    if (hasTransparency || hasAlpha || f.bitCount != 32 || !f.ByteAligned()) return false;
+    FreePixels();
+    nativeAlphaData.reset();
+    runLengthAlphaData.reset();
+    runLengthColorData.reset();
+    return true;
+}
+
 // ---- Dispatch -----------------------------------------------------------------------------------
 
 bool DDImage::SurfaceDrawable() {
@@ -152,6 +166,7 @@ bool DDImage::SurfaceDrawable() {
 }
 
 void DDImage::AfterSurfaceDraw() {
+    ContentChanged();
     FreePixels();
     nativeAlphaData.reset();
     runLengthAlphaData.reset();

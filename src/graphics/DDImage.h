@@ -50,6 +50,10 @@ public:
 
     // Builds the surface from the memory pixels; false for images with partial alpha.
     bool GenerateDDSurface();
+    // An opaque picture whose surface holds its pixels exactly (32 bits, whole-byte channels) is
+    // drawn from the surface alone: the memory pixels go, and come back from the surface only if
+    // a draw needs them. True when they went.
+    bool KeepOnlySurface();
     void DeleteDDSurface();
     // Keeps the pixels in memory and drops the surface (the display is about to be re-made).
     void SaveToMemory();

@@ -59,8 +59,9 @@ int DDInterface::Init(platform::Window* win, bool isWindowed) {
     if (!drawingSurface) return RESULT_SURFACE_FAIL;
 
     initialized = true;
+    wholeFrameNext = true;
     for (DDImage* image : rebuild)
-        if (images.count(image)) image->GenerateDDSurface();
+        if (images.count(image) && image->GenerateDDSurface()) image->KeepOnlySurface();
     MakeScreenImage(videoOnly);
     return RESULT_OK;
 }
@@ -71,6 +72,7 @@ void DDInterface::MakeScreenImage(bool video) {
         backSurface = CreateSurface(width, height, true);
         if (!backSurface) videoOnly = false;
     }
+    wholeFrameNext = true;
     screenImage.reset();
     screenImage = std::make_unique<DDImage>(this);
     screenImage->SetSurface(videoOnly ? backSurface : drawingSurface);
@@ -88,7 +90,9 @@ void DDInterface::SetVideoOnly(bool flag) {
     MakeScreenImage(flag);
 }
 
-bool DDInterface::Redraw() {
+bool DDInterface::Redraw() { return Redraw({Rect(0, 0, width, height)}); }
+
+bool DDInterface::Redraw(const std::vector<Rect>& changed) {
     if (!initialized || !screenImage) return false;
     // A software draw into the screen's memory pixels releases its surface; the next one is built
     // from those pixels, and that is the frame to show.
@@ -96,7 +100,19 @@ bool DDInterface::Redraw() {
     std::shared_ptr<Surface>& frame = videoOnly ? backSurface : drawingSurface;
     frame = screenImage->surface;
     if (!window) return true;
-    return window->Present(frame->Pixels(), frame->Pitch());
+    std::vector<platform::FrameRect> parts;
+    const Rect screen(0, 0, width, height);
+    if (wholeFrameNext) {
+        parts.push_back({0, 0, width, height});
+    } else {
+        for (const Rect& r : changed) {
+            const Rect c = r.Intersection(screen);
+            if (c.width > 0 && c.height > 0) parts.push_back({c.x, c.y, c.width, c.height});
+        }
+    }
+    if (!window->Present(frame->Pixels(), frame->Pitch(), parts)) return false;
+    wholeFrameNext = false;
+    return true;
 }
 
 } // namespace Kalder

@@ -1,8 +1,10 @@
 #pragma once
 #include <memory>
 #include <set>
+#include <vector>
 
 #include "graphics/DisplayFormat.h"
+#include "graphics/Rect.h"
 #include "graphics/Surface.h"
 
 namespace Kalder {
@@ -43,7 +45,9 @@ public:
 
     // Returns a DDResult; may be called again after the display was lost or the mode switched.
     int Init(platform::Window* window, bool windowed);
-    // Presents the frame; false when not initialised or the window refused.
+    // Presents the frame; false when not initialised or the window refused. `changed` lists what
+    // differs from the frame presented last; without it (and after Init) the whole frame counts.
+    bool Redraw(const std::vector<Rect>& changed);
     bool Redraw();
     void SetVideoOnly(bool flag);
     // Replaced on every Init and SetVideoOnly: fetch it anew afterwards.
@@ -73,6 +77,7 @@ private:
     bool windowed = true;
     bool initialized = false;
     bool videoOnly = false;
+    bool wholeFrameNext = true; // the window has not been given this screen yet
     std::shared_ptr<Surface> backSurface;    // the video-memory drawing surface, made on demand
     std::shared_ptr<Surface> drawingSurface; // the system-memory drawing surface
     std::unique_ptr<DDImage> screenImage;

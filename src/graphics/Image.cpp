@@ -1,6 +1,19 @@
 #include "graphics/Image.h"
 
+#include <atomic>
+
 namespace Kalder {
+
+namespace {
+uint64_t NextContentStamp() {
+    static std::atomic<uint64_t> last{0};
+    return ++last;
+}
+} // namespace
+
+Image::Image() : contentStamp_(NextContentStamp()) {}
+
+void Image::ContentChanged() { contentStamp_ = NextContentStamp(); }
 
 void Image::FillRect(const Rect&, const Color&, int) {}
 

@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+
 #include "graphics/Color.h"
 #include "graphics/Rect.h"
 
@@ -21,13 +23,16 @@ public:
     int width = 0;
     int height = 0;
 
-    Image() = default;
+    Image();
     Image(const Image&) = delete;
     Image& operator=(const Image&) = delete;
     virtual ~Image() = default;
 
     int GetWidth() const { return width; }
     int GetHeight() const { return height; }
+    // Changes whenever the pixels (or what drawing from them gives) may have changed, and never
+    // repeats, not even across images: equal stamps mean the same picture.
+    uint64_t ContentStamp() const { return contentStamp_; }
 
     virtual void FillRect(const Rect& rect, const Color& color, int drawMode);
     // The outline covers width + 1 by height + 1 pixels.
@@ -42,10 +47,15 @@ public:
                               int drawMode, bool fastStretch);
 
 protected:
+    void ContentChanged();
+
     // Callers hand down rectangles already clipped; these keep a wrong one from touching memory
     // outside either image. Both return false when nothing is left to draw.
     bool ClipToImage(Rect& rect) const;
     bool ClipCopy(const Image& src, int& x, int& y, Rect& srcRect) const;
+
+private:
+    uint64_t contentStamp_ = 0;
 };
 
 } // namespace Kalder

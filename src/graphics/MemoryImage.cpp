@@ -40,6 +40,7 @@ const uint32_t* MemoryImage::SourceRow(int x, int y, int count, uint32_t* scratc
 // ---- Pixels and flags ---------------------------------------------------------------------------
 
 void MemoryImage::BitsChanged() {
+    ContentChanged();
     bitsChanged = true;
     nativeAlphaData.reset();
     runLengthAlphaData.reset();
@@ -73,12 +74,16 @@ void MemoryImage::CommitBits() {
 }
 
 void MemoryImage::ForceTransparencyFlags(bool transparency, bool alpha) {
+    ContentChanged();
     forcedFlags = true;
     hasTransparency = transparency;
     hasAlpha = alpha;
 }
 
-void MemoryImage::SetVolatile(bool flag) { isVolatile = flag; }
+void MemoryImage::SetVolatile(bool flag) {
+    ContentChanged(); // draws from it take another path
+    isVolatile = flag;
+}
 
 void MemoryImage::Create(int newWidth, int newHeight) {
     FreePixels();

@@ -16,6 +16,11 @@ struct PixelFormat {
 
 enum class SystemCursor { Arrow, Hand, Dragging, IBeam };
 
+// A part of a frame that changed since the last one shown, in client pixels of the logical size.
+struct FrameRect {
+    int x = 0, y = 0, width = 0, height = 0;
+};
+
 // The game's one window: a 640x480 client area shown windowed (enlarged by a whole factor on large
 // desktops) or letterboxed on the full desktop, plus its input. Coordinates given and returned are
 // always in client pixels of the logical size.
@@ -28,8 +33,13 @@ public:
     virtual bool IsOpen() const = 0;
     virtual void SetTitle(const std::string& title) = 0;
     virtual PixelFormat Format() const = 0;
-    // Shows a frame of the logical size; pixels are in Format(). False when the display was lost.
-    virtual bool Present(const void* pixels, int pitchBytes) = 0;
+    // Shows a frame of the logical size; pixels are in Format(). Only `changed` differs from the
+    // frame shown last, so the window may show just those parts, and nothing at all when the list
+    // is empty, unless it lost what it showed (NeedsWholeFrame). False when the display was lost.
+    virtual bool Present(const void* pixels, int pitchBytes, const std::vector<FrameRect>& changed) = 0;
+    // True when the window no longer shows the last frame (exposed, resized, made anew) and the
+    // next Present must show all of it, changed or not.
+    virtual bool NeedsWholeFrame() const { return false; }
 
     // Appends the events that arrived since the last call.
     virtual void PollEvents(std::vector<Event>& out) = 0;

@@ -34,6 +34,7 @@ struct LoopApp : KalderApp {
         if (updates == before) ++drawSteps;
     }
     using KalderApp::MarkLoaded;
+    using KalderApp::SetClock;
     platform::VirtualClock* clock;
     int updates = 0, drawSteps = 0;
 };
@@ -84,6 +85,40 @@ TEST(AppLoop, AnUnchangedScreenIsPresentedOnceASecondAndTheLoopSleeps) {
     EXPECT_GE(app.updates, 499);
     EXPECT_GE(app.Stats().sleepCount, 499); // it sleeps until the next update instead of spinning
     app.GetWidgetManager()->RemoveWidget(&w);
+}
+
+namespace {
+// Virtual time that the loop takes for the wall clock.
+struct WallClock : platform::VirtualClock {
+    bool IsVirtual() const override { return false; }
+};
+} // namespace
+
+// On the wall clock a still screen wakes the loop for every third update, which run together;
+// a changing screen, and virtual time, keep one wake-up per update. No update is lost either way.
+TEST(AppLoop, AStillScreenOnTheWallClockWakesForEveryThirdUpdate) {
+    const struct {
+        bool wall, changing;
+        int mostSleeps, fewestSleeps;
+    } cases[] = {{true, false, 200, 150}, {true, true, 501, 480}, {false, false, 501, 480}};
+    for (const auto& c : cases) {
+        LoopApp app;
+        if (c.wall) {
+            auto clock = std::make_unique<WallClock>();
+            app.clock = clock.get();
+            app.SetClock(std::move(clock));
+        }
+        app.MarkLoaded();
+        CountingWidget w;
+        w.changes = c.changing;
+        w.Resize(0, 0, 10, 10);
+        app.GetWidgetManager()->AddWidget(&w);
+        while (app.clock->Now() <= 5000) app.Step();
+        EXPECT_GE(app.updates, 499) << c.wall << c.changing;
+        EXPECT_LE(app.Stats().sleepCount, c.mostSleeps) << c.wall << c.changing;
+        EXPECT_GE(app.Stats().sleepCount, c.fewestSleeps) << c.wall << c.changing;
+        app.GetWidgetManager()->RemoveWidget(&w);
+    }
 }
 
 TEST(AppLoop, FullScreenAndInactiveUpdatesNoWidgets) {

@@ -18,7 +18,7 @@ struct FakeWindow final : platform::Window {
     bool IsOpen() const override { return true; }
     void SetTitle(const std::string&) override {}
     platform::PixelFormat Format() const override { return {}; }
-    bool Present(const void*, int) override { return true; }
+    bool Present(const void*, int, const std::vector<platform::FrameRect>&) override { return true; }
     void PollEvents(std::vector<Event>&) override {}
     void CaptureMouse(bool capture) override { captured = capture; }
     bool PointerInside() const override { return inside; }

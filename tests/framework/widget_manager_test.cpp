@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "framework/WidgetManager.h"
+#include "graphics/MemoryImage.h"
 
 using namespace Kalder;
 
@@ -209,4 +211,37 @@ TEST_F(WidgetManagerTest, KeysGoOnlyToTheFocusWidgetAndCtrlTabIsSwallowed) {
     log.clear();
     wm.KeyDown(300); // routed but not recorded
     EXPECT_EQ(log, (std::vector<std::string>{"a:key 300"}));
+}
+
+// What reaches the window is what was drawn: each drawn widget's rectangle, clipped to the
+// screen, one rectangle for nested ones, a bounding box once there are too many, nothing when
+// nothing changed, and each area handed over once.
+TEST_F(WidgetManagerTest, TheDrawnAreaIsWhatWasDrawnAndIsTakenOnce) {
+    MemoryImage screen;
+    screen.Create(640, 480);
+    wm.screenImage = &screen;
+    LogWidget* a = Make("a", 10, 20, 30, 40);
+    LogWidget* inner = Make("inner", 15, 25, 5, 5);
+    LogWidget* edge = Make("edge", 620, 470, 50, 50);
+    wm.DrawScreen();
+    wm.TakeDrawnArea();
+    EXPECT_FALSE(wm.DrawScreen());
+    EXPECT_TRUE(wm.TakeDrawnArea().empty());
+
+    a->dirty = inner->dirty = edge->dirty = true;
+    wm.DrawScreen();
+    EXPECT_EQ(wm.TakeDrawnArea(), (std::vector<Rect>{Rect(10, 20, 30, 40), Rect(620, 470, 20, 10)}));
+    EXPECT_TRUE(wm.TakeDrawnArea().empty());
+
+    std::vector<LogWidget*> row;
+    for (int i = 0; i < 12; ++i) row.push_back(Make("r" + std::to_string(i), 100 + 20 * i, 300, 10, 10));
+    wm.DrawScreen();
+    const std::vector<Rect> area = wm.TakeDrawnArea();
+    EXPECT_LE(area.size(), 8u);
+    for (LogWidget* w : row) {
+        const Rect r(w->x, w->y, w->width, w->height);
+        EXPECT_TRUE(std::any_of(area.begin(), area.end(), [&](const Rect& d) { return d.Intersection(r) == r; }))
+            << w->name;
+    }
+    wm.screenImage = nullptr;
 }

@@ -29,12 +29,14 @@ public:
     bool open = true, presentOk = true;
     std::vector<uint8_t> frame;
     int pitch = 0;
+    std::vector<platform::FrameRect> changed;
     bool Open(const std::string&, int, int, bool) override { return true; }
     bool IsOpen() const override { return open; }
     void SetTitle(const std::string&) override {}
     platform::PixelFormat Format() const override { return format; }
-    bool Present(const void* pixels, int pitchBytes) override {
+    bool Present(const void* pixels, int pitchBytes, const std::vector<platform::FrameRect>& parts) override {
         pitch = pitchBytes;
+        changed = parts;
         frame.assign(static_cast<const uint8_t*>(pixels), static_cast<const uint8_t*>(pixels) + pitchBytes * 48);
         return presentOk;
     }
@@ -276,4 +278,73 @@ TEST(DDImage, FastStretchAndRotation) {
     EXPECT_NEAR(c.red, 200, 4);
     EXPECT_NEAR(c.green, 200, 4);
     EXPECT_NEAR(c.blue, 200, 4);
+}
+
+namespace {
+std::vector<Rect> Rects(const std::vector<platform::FrameRect>& parts) {
+    std::vector<Rect> out;
+    for (const auto& p : parts) out.emplace_back(p.x, p.y, p.width, p.height);
+    return out;
+}
+} // namespace
+
+// The window hears of the changed parts only, clipped to the screen; the whole frame after every
+// Init and until a present succeeds.
+TEST(DDInterface, TellsTheWindowWhatChangedAndAfterInitEverything) {
+    FakeWindow win;
+    DDInterface dd(64, 48);
+    ASSERT_EQ(dd.Init(&win, true), RESULT_OK);
+    const std::vector<Rect> whole{Rect(0, 0, 64, 48)};
+    const struct {
+        std::vector<Rect> drawn, told;
+    } cases[] = {
+        {{Rect(1, 2, 3, 4)}, whole}, // the first frame of this Init
+        {{Rect(1, 2, 3, 4), Rect(60, 40, 10, 10)}, {Rect(1, 2, 3, 4), Rect(60, 40, 4, 8)}},
+        {{Rect(100, 100, 5, 5), Rect(-5, 0, 5, 5)}, {}},
+        {{}, {}},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(dd.Redraw(c.drawn));
+        EXPECT_EQ(Rects(win.changed), c.told);
+    }
+    win.presentOk = false;
+    ASSERT_EQ(dd.Init(&win, true), RESULT_OK);
+    EXPECT_FALSE(dd.Redraw({Rect(1, 1, 1, 1)}));
+    win.presentOk = true;
+    ASSERT_TRUE(dd.Redraw({Rect(1, 1, 1, 1)}));
+    EXPECT_EQ(Rects(win.changed), whole);
+}
+
+// An opaque picture on a 32-bit display is held once, in its surface, and draws and reads back
+// the same; pictures the surface cannot hold exactly keep their pixels.
+TEST(DDImage, AnOpaquePictureIsHeldOnlyInItsSurface) {
+    std::vector<uint32_t> opaque(8 * 4), keyed(8 * 4);
+    for (size_t i = 0; i < opaque.size(); ++i) opaque[i] = keyed[i] = Px(int(i * 7), int(255 - i), int(i * 3));
+    keyed[5] = 0;
+    const struct {
+        platform::PixelFormat format;
+        const std::vector<uint32_t>* pixels;
+        bool heldOnce;
+    } cases[] = {{kXrgb, &opaque, true}, {kXrgb, &keyed, false}, {k565, &opaque, false}};
+    for (const auto& c : cases) {
+        auto dd = Display(c.format);
+        DDImage picture(dd.get());
+        picture.SetBits(c.pixels->data(), 8, 4);
+        ASSERT_TRUE(picture.GenerateDDSurface());
+        EXPECT_EQ(picture.KeepOnlySurface(), c.heldOnce);
+        EXPECT_EQ(picture.HasPixels(), !c.heldOnce);
+        Graphics g(dd->GetScreenImage());
+        g.DrawImage(&picture, 3, 2);
+        DDImage copy(dd.get());
+        copy.SetBits(c.pixels->data(), 8, 4);
+        Graphics g2(dd->GetScreenImage());
+        g2.DrawImage(&copy, 20, 2);
+        const uint32_t* screen = dd->GetScreenImage()->GetBits();
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < 8; ++x)
+                ASSERT_EQ(screen[(y + 2) * 64 + x + 3], screen[(y + 2) * 64 + x + 20]) << x << "," << y;
+        if (c.heldOnce) {
+            EXPECT_EQ(std::vector<uint32_t>(picture.GetBits(), picture.GetBits() + 32), *c.pixels);
+        }
+    }
 }

@@ -18,7 +18,7 @@ public:
     bool IsOpen() const override { return open_; }
     void SetTitle(const std::string&) override {}
     PixelFormat Format() const override { return PixelFormat(); }
-    bool Present(const void*, int) override { return open_; }
+    bool Present(const void*, int, const std::vector<FrameRect>&) override { return open_; }
     void PollEvents(std::vector<Event>&) override {}
     void CaptureMouse(bool) override {}
     // Scripted input counts as being inside the window.

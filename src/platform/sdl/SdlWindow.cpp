@@ -4,8 +4,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
+#include <vector>
 
 #include "platform/sdl/KeyMap.h"
+#include "platform/sdl/PresentPath.h"
+#include "platform/sdl/ScaledFrame.h"
 #include "platform/sdl/SdlBackend.h"
 #include "platform/sdl/SdlPads.h"
 
@@ -80,34 +84,24 @@ public:
             videoStarted_ = true;
             pads_ = std::make_unique<SdlPads>();
         }
-        Destroy();
+        if (!pathChosen_) {
+            pathChosen_ = true;
+            const std::optional<PresentPath> chosen = PresentPathFromSetting(std::getenv("ORRIN_PRESENT"));
+            forced_ = chosen.has_value();
+            path_ = chosen.value_or(HasGpuRenderNode() ? PresentPath::Renderer : PresentPath::Surface);
+            // The window surface is then plain memory, never a texture of a GL renderer.
+            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        }
         width_ = width;
         height_ = height;
-        int scale = fullscreen ? 1 : ChooseScale();
-        Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI | (fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-        window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width * scale,
-                                   height * scale, flags);
-        if (!window_) {
-            std::fprintf(stderr, "display: %s\n", SDL_GetError());
-            return false;
-        }
-        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
-        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_PRESENTVSYNC);
-        if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-        if (!renderer_) {
-            std::fprintf(stderr, "display: %s\n", SDL_GetError());
+        if (!MakeWindow(title, fullscreen)) return false;
+        if (path_ == PresentPath::Surface) return true;
+        if (!OpenRenderer()) {
             Destroy();
             return false;
         }
-        SDL_RenderSetLogicalSize(renderer_, width, height);
-        SDL_RenderSetIntegerScale(renderer_, SDL_TRUE);
-        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, width, height);
-        if (!texture_) {
-            std::fprintf(stderr, "display: %s\n", SDL_GetError());
-            Destroy();
-            return false;
-        }
-        return true;
+        // A renderer on the CPU was measured and dropped: a fresh window, with no GL in it.
+        return path_ == PresentPath::Renderer || MakeWindow(title, fullscreen);
     }
 
     bool IsOpen() const override { return window_ != nullptr; }
@@ -118,15 +112,19 @@ public:
 
     PixelFormat Format() const override { return PixelFormat(); }
 
-    bool Present(const void* pixels, int pitch) override {
-        if (!texture_) return false;
-        if (SDL_UpdateTexture(texture_, nullptr, pixels, pitch) != 0) return false;
-        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-        SDL_RenderClear(renderer_);
-        SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
-        SDL_RenderPresent(renderer_);
-        return true;
+    bool Present(const void* pixels, int pitch, const std::vector<FrameRect>& changed) override {
+        if (!window_) return false;
+        const bool whole = wholeFrame_;
+        if (!whole && changed.empty()) return true;
+        const std::vector<FrameRect> all{{0, 0, width_, height_}};
+        const std::vector<FrameRect>& parts = whole ? all : changed;
+        const bool shown = path_ == PresentPath::Surface ? PresentToSurface(pixels, pitch, parts, whole)
+                                                         : PresentThroughRenderer(pixels, pitch, parts);
+        if (shown) wholeFrame_ = false;
+        return shown;
     }
+
+    bool NeedsWholeFrame() const override { return window_ && wholeFrame_; }
 
     void PollEvents(std::vector<Event>& out) override {
         SDL_Event e;
@@ -183,6 +181,131 @@ private:
         return std::clamp(k, 1, 4);
     }
 
+    // The accelerated renderer, unless the choice is left to us and it turns out to run on the
+    // CPU: then the window surface is the path from now on.
+    bool OpenRenderer() {
+        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        if (!forced_ && !RendererOnGpu()) {
+            if (renderer_) SDL_DestroyRenderer(renderer_);
+            renderer_ = nullptr;
+            path_ = PresentPath::Surface;
+            return true;
+        }
+        if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        if (!renderer_) {
+            std::fprintf(stderr, "display: %s\n", SDL_GetError());
+            return false;
+        }
+        SDL_RenderSetLogicalSize(renderer_, width_, height_);
+        SDL_RenderSetIntegerScale(renderer_, SDL_TRUE);
+        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, width_, height_);
+        if (!texture_) {
+            std::fprintf(stderr, "display: %s\n", SDL_GetError());
+            return false;
+        }
+        return true;
+    }
+
+    // Whether the renderer just made draws with a GPU: a GL renderer whose GL_RENDERER is not a
+    // software rasteriser. SDL's own software renderer is no better than the window surface.
+    bool RendererOnGpu() const {
+        if (!renderer_) return false;
+        SDL_RendererInfo info;
+        if (SDL_GetRendererInfo(renderer_, &info) != 0 || !(info.flags & SDL_RENDERER_ACCELERATED)) return false;
+        if (!SDL_GL_GetCurrentContext()) return true; // not GL: trust SDL's word
+        using GetString = const unsigned char* (*)(unsigned);
+        auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+        const unsigned kGlRenderer = 0x1F01;
+        const unsigned char* name = getString ? getString(kGlRenderer) : nullptr;
+        return name && !IsSoftwareGl(reinterpret_cast<const char*>(name));
+    }
+
+    bool PresentThroughRenderer(const void* pixels, int pitch, const std::vector<FrameRect>& parts) {
+        if (!texture_) return false;
+        for (const FrameRect& r : parts) {
+            const SDL_Rect area{r.x, r.y, r.width, r.height};
+            const auto* first = static_cast<const uint8_t*>(pixels) + size_t(r.y) * size_t(pitch) + size_t(r.x) * 4;
+            if (SDL_UpdateTexture(texture_, &area, first, pitch) != 0) return false;
+        }
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+        SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+        SDL_RenderPresent(renderer_);
+        return true;
+    }
+
+    // Our own whole-factor enlargement into the window's surface, and only the changed
+    // rectangles sent on to the display.
+    bool PresentToSurface(const void* pixels, int pitch, const std::vector<FrameRect>& parts, bool whole) {
+        SDL_Surface* target = SDL_GetWindowSurface(window_);
+        if (!target) return false;
+        fit_ = FrameFit::Into(width_, height_, target->w, target->h);
+        if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return false;
+        if (whole) SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0));
+        const bool direct = target->format->BytesPerPixel == 4 && target->format->Rmask == 0x00FF0000 &&
+                            target->format->Gmask == 0x0000FF00 && target->format->Bmask == 0x000000FF;
+        std::vector<SDL_Rect> sent;
+        sent.reserve(parts.size());
+        for (const FrameRect& r : parts) {
+            const FrameRect t = fit_.ToTarget(r);
+            if (t.x + t.width > target->w || t.y + t.height > target->h) continue; // a window too small
+            if (direct)
+                CopyScaled32(static_cast<const uint8_t*>(pixels), pitch, static_cast<uint8_t*>(target->pixels),
+                             target->pitch, r, fit_);
+            else
+                ConvertAndScale(pixels, pitch, r, t, target);
+            sent.push_back({t.x, t.y, t.width, t.height});
+        }
+        if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
+        if (whole) return SDL_UpdateWindowSurface(window_) == 0;
+        return sent.empty() || SDL_UpdateWindowSurfaceRects(window_, sent.data(), int(sent.size())) == 0;
+    }
+
+    // A window surface in another layout: SDL converts, and scales by its nearest pixel.
+    static void ConvertAndScale(const void* pixels, int pitch, const FrameRect& r, const FrameRect& t,
+                                SDL_Surface* target) {
+        auto* first = const_cast<uint8_t*>(static_cast<const uint8_t*>(pixels)) + size_t(r.y) * size_t(pitch) +
+                      size_t(r.x) * 4;
+        SDL_Surface* part =
+            SDL_CreateRGBSurfaceWithFormatFrom(first, r.width, r.height, 32, pitch, SDL_PIXELFORMAT_RGB888);
+        if (!part) return;
+        SDL_Rect to{t.x, t.y, t.width, t.height};
+        if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
+        SDL_BlitScaled(part, nullptr, target, &to);
+        if (SDL_MUSTLOCK(target)) SDL_LockSurface(target);
+        SDL_FreeSurface(part);
+    }
+
+    // Pointer positions in window pixels, mapped to the frame when we enlarge it ourselves (the
+    // renderer maps them itself).
+    void ToLogical(int& x, int& y) const {
+        if (path_ != PresentPath::Surface || !window_) return;
+        int ww = 0, wh = 0, pw = 0, ph = 0;
+        SDL_GetWindowSize(window_, &ww, &wh);
+        SDL_GetWindowSizeInPixels(window_, &pw, &ph);
+        if (ww > 0 && wh > 0 && (pw != ww || ph != wh)) {
+            x = x * pw / ww;
+            y = y * ph / wh;
+        }
+        x = fit_.LogicalX(x);
+        y = fit_.LogicalY(y);
+    }
+
+    bool MakeWindow(const std::string& title, bool fullscreen) {
+        Destroy();
+        const int scale = fullscreen ? 1 : ChooseScale();
+        const Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI | (fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+        window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width_ * scale,
+                                   height_ * scale, flags);
+        if (!window_) {
+            std::fprintf(stderr, "display: %s\n", SDL_GetError());
+            return false;
+        }
+        wholeFrame_ = true;
+        return true;
+    }
+
     void Destroy() {
         if (texture_) SDL_DestroyTexture(texture_);
         if (renderer_) SDL_DestroyRenderer(renderer_);
@@ -214,10 +337,14 @@ private:
                 out.push_back(ev);
                 break;
             case SDL_WINDOWEVENT_RESTORED:
+                wholeFrame_ = true;
                 ev.type = EventType::Minimize;
                 ev.value = 0;
                 out.push_back(ev);
                 break;
+            case SDL_WINDOWEVENT_EXPOSED:
+            case SDL_WINDOWEVENT_SIZE_CHANGED:
+            case SDL_WINDOWEVENT_SHOWN: wholeFrame_ = true; break;
             case SDL_WINDOWEVENT_CLOSE:
                 ev.type = EventType::Close;
                 out.push_back(ev);
@@ -229,6 +356,7 @@ private:
             ev.type = EventType::MouseMove;
             ev.x = e.motion.x;
             ev.y = e.motion.y;
+            ToLogical(ev.x, ev.y);
             ev.buttons = (e.motion.state & (SDL_BUTTON_LMASK | SDL_BUTTON_RMASK)) != 0;
             out.push_back(ev);
             break;
@@ -240,6 +368,7 @@ private:
             ev.type = down ? EventType::MouseDown : EventType::MouseUp;
             ev.x = e.button.x;
             ev.y = e.button.y;
+            ToLogical(ev.x, ev.y);
             // Every second click of a rapid series counts as a double click.
             ev.clicks = sign * ((down && e.button.clicks >= 2 && e.button.clicks % 2 == 0) ? 2 : 1);
             out.push_back(ev);
@@ -303,6 +432,11 @@ private:
 
     int requestedScale_;
     bool videoStarted_ = false;
+    PresentPath path_ = PresentPath::Renderer;
+    bool forced_ = false; // the player chose the path
+    bool pathChosen_ = false;
+    bool wholeFrame_ = true;
+    FrameFit fit_;
     int width_ = 640, height_ = 480;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;

@@ -89,6 +89,6 @@ TEST_F(SdlWindowTest, TextInputArrivesAsLatin1CharactersAndFramesPresent) {
     EXPECT_EQ(got[1].code, 0xE9);
 
     std::vector<uint32_t> frame(640 * 480, 0x00336699);
-    EXPECT_TRUE(window->Present(frame.data(), 640 * 4));
+    EXPECT_TRUE(window->Present(frame.data(), 640 * 4, {}));
     EXPECT_EQ(window->Format().bitsPerPixel, 32);
 }
