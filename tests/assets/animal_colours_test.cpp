@@ -1,5 +1,6 @@
-// The measure that judges whether two animals stay apart for every player: colour blindness
-// simulated, CIEDE2000, and an animal's body colour and outline.
+// The animals on the baked sheet stay apart for every player: first the measure (colour blindness
+// simulated, CIEDE2000, an animal's body colour and outline), then the sheet's thirteen animals
+// pair by pair in normal vision and with protanopia, deuteranopia and tritanopia.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "ColourDistance.h"
+#include "graphics/ImageLoader.h"
 
 namespace {
 
@@ -87,6 +89,21 @@ TEST(ColourDistance, AnAnimalsBodyLeavesItsOutlineAndGlowOut) {
     const double apart = cd::SilhouetteDifference(look, cd::MeasureAnimal(moved.data(), 50, 0, 0, 50));
     EXPECT_GT(apart, 0.3);
     EXPECT_LT(apart, 0.6);
+}
+
+TEST(BakedAnimals, EveryPairStaysApartInEveryVision) {
+    const char* const names[13] = {"pig",    "lion",  "frog",   "elephant", "cow", "hippo", "zebra",
+                                   "monkey", "mouse", "beaver", "gator",    "dog", "cat"};
+    auto sheet = Kalder::ReadPngImage(std::string(ORRIN_RUNTIME_DIR) + "/images/animals.png");
+    ASSERT_TRUE(sheet);
+    ASSERT_GE(sheet->width, 13 * 50);
+    const auto* rgba = reinterpret_cast<const uint8_t*>(sheet->bits.get());
+    std::vector<cd::AnimalLook> looks;
+    for (int a = 0; a < 13; ++a) looks.push_back(cd::MeasureAnimal(rgba, sheet->width, a * 50, 0, 50));
+    for (const cd::PairVerdict& p : cd::JudgePairs(looks))
+        EXPECT_TRUE(p.Apart()) << names[p.a] << "/" << names[p.b] << ": " << p.deltaE[size_t(p.worstVision)]
+                               << " in " << cd::VisionName(p.worstVision) << ", needs " << p.needed
+                               << " (shapes differ by " << p.silhouette << ")";
 }
 
 }  // namespace
