@@ -18,3 +18,10 @@ pkg_check_modules(ALSA IMPORTED_TARGET alsa)
 pkg_check_modules(RSVG REQUIRED IMPORTED_TARGET librsvg-2.0)
 pkg_check_modules(CAIRO REQUIRED IMPORTED_TARGET cairo)
 pkg_check_modules(PIXMAN IMPORTED_TARGET pixman-1)
+# stb_image and stb_vorbis (Debian's libstb-dev) are headers compiled into the game: the decoders
+# of the web build, also built natively for the test that compares them with the libraries above.
+# The folder is a host path, also for emscripten, whose sysroot has no stb.
+find_path(ORRIN_STB_INCLUDE_DIR stb_image.h PATHS /usr/include/stb PATH_SUFFIXES stb NO_CMAKE_FIND_ROOT_PATH)
+if(NOT ORRIN_STB_INCLUDE_DIR)
+  message(FATAL_ERROR "stb_image.h not found: install libstb-dev (tools/install-deps.sh)")
+endif()
