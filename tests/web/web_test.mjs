@@ -158,7 +158,7 @@ async function reloadToSelection(page, game) {
     await game.click(...kAt.play);
 }
 
-async function measurePlay(page, game, seconds) {
+async function measurePlay(page, seconds) {
     const cdp = await page.target().createCDPSession();
     await cdp.send('Performance.enable');
     const metric = (list, name) => (list.metrics.find(m => m.name === name) || {value: 0}).value;
@@ -218,7 +218,7 @@ async function run(browser, url) {
         const state = await playing(game);
 
         step = 'frames per second and CPU in play';
-        const play = await measurePlay(page, game, 5);
+        const play = await measurePlay(page, 5);
 
         step = 'rescuing a pair';
         const cellOf = point => [(point.x - 178 - 25) / 50, (point.y - 16 - 25) / 50];
