@@ -1,8 +1,9 @@
 // The browser build played in headless Chromium, as a player would: the page is served from
 // build-web/ on 127.0.0.1, the title is drawn, a tap of a finger on it reaches the selection
-// screen, an Action game starts and a pair is rescued by clicks on the board's cells; a reload in
-// the middle of the game keeps it for Continue, which resumes it with its points; quitting to the
-// menu saves it, and after another reload the selection screen offers Continue again. The game's
+// screen, an Action game starts and a pair is rescued by clicks on the board's cells; the page
+// hidden in the middle of the game (as a tab being closed is) keeps it for Continue after a
+// reload, which resumes it with its points; quitting to the menu saves it, and after another
+// reload the selection screen offers Continue again. The game's
 // state is read through the page's probe (Module.orrinProbe, the web build's only test hook);
 // everything else is taps, clicks and canvas pixels.
 //
@@ -158,7 +159,7 @@ async function reloadToSelection(page, game) {
     await game.click(...kAt.play);
 }
 
-async function measurePlay(page, game, seconds) {
+async function measurePlay(page, seconds) {
     const cdp = await page.target().createCDPSession();
     await cdp.send('Performance.enable');
     const metric = (list, name) => (list.metrics.find(m => m.name === name) || {value: 0}).value;
@@ -218,7 +219,7 @@ async function run(browser, url) {
         const state = await playing(game);
 
         step = 'frames per second and CPU in play';
-        const play = await measurePlay(page, game, 5);
+        const play = await measurePlay(page, 5);
 
         step = 'rescuing a pair';
         const cellOf = point => [(point.x - 178 - 25) / 50, (point.y - 16 - 25) / 50];
@@ -231,11 +232,20 @@ async function run(browser, url) {
         for (const [col, row] of [cellOf(a), cellOf(b)])
             expect(rescued.board.kinds[col][row] !== kind, `the animal at column ${col}, row ${row} is still there`);
 
-        step = 'a reload in the middle of the game';
+        // A tab being closed or left is hidden first: the game in play is kept then. (Whether the
+        // browser still finishes storing it while it tears the page down is up to the browser, so
+        // the page is reloaded once it says everything is stored.)
+        step = 'the page hidden in the middle of the game, then reloaded';
         const left = await game.probe();
+        await page.evaluate(() => {
+            Object.defineProperty(document, 'hidden', {value: true, configurable: true});
+            Object.defineProperty(document, 'visibilityState', {value: 'hidden', configurable: true});
+            document.dispatchEvent(new Event('visibilitychange'));
+        });
+        await page.waitForFunction(() => !Module.orrinStorageBusy, {timeout: kWait});
         await reloadToSelection(page, game);
         const reloaded = await game.waitFor('the selection screen after the reload', p => p.selection);
-        expect(reloaded.continue, 'a reload in the middle of a game lost it: Continue is not offered');
+        expect(reloaded.continue, 'the game in play was not kept when the page was hidden: Continue is not offered');
 
         step = 'continuing the game';
         await game.click(...kAt.continueGame);
