@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "graphics/BlitKernels.h"
 #include "graphics/DDImage.h"
 #include "graphics/DDInterface.h"
 
@@ -18,6 +19,18 @@ uint32_t BlendOnto(const DisplayFormat& f, uint32_t p, uint32_t d) {
         const uint64_t sc = (p >> (8 * c)) & 0xFF;
         const uint64_t term = f.bitCount == 32 ? sc * sa / 256 * ch.mask : sc * sa * ch.mask / 256;
         v |= uint32_t((term + uint64_t(d & ch.mask) * (256 - sa) + ch.mask / 2) >> 8) & ch.mask;
+    }
+    return v;
+}
+
+// The same rule where each channel is a whole byte (at shift[c] for the pixel's byte c): per channel
+// ((s x sa / 256) x 255 + d x (256 - sa) + 127) >> 8, masked to the byte.
+inline uint32_t BlendOntoBytes(uint32_t p, uint32_t d, const int shift[3]) {
+    const uint32_t sa = p >> 24, k = 256 - sa;
+    uint32_t v = 0;
+    for (int c = 0; c < 3; ++c) {
+        const uint32_t sc = (p >> (8 * c)) & 0xFF, dc = (d >> shift[c]) & 0xFF;
+        v |= ((((sc * sa / 256) * 255 + dc * k + 127) >> 8) & 0xFF) << shift[c];
     }
     return v;
 }
@@ -63,14 +76,29 @@ void DDImage::BltStretched(Image* srcImage, const Rect& dr, const FRect& sr, con
             }
         }
     } else if (color == Color::White && (src->HasPixels() || src->GetBits())) {
-        // Nearest pixel in 16.16 fixed point.
+        // Nearest pixel in 16.16 fixed point. The columns are the same on every row, and ascend.
         const int64_t stepX = int64_t(sr.width * 65536.0 / dr.width), stepY = int64_t(sr.height * 65536.0 / dr.height);
         const int64_t startX = int64_t(sr.x * 65536.0), startY = int64_t(sr.y * 65536.0);
+        std::vector<int> cols(size_t(dr.width));
+        for (int j = 0; j < dr.width; ++j) cols[size_t(j)] = std::clamp(int((startX + j * stepX) >> 16), 0, src->width - 1);
+        const int first = cols.front(), span = cols.back() - first + 1;
+        for (int& col : cols) col -= first;
+        std::vector<uint32_t> scratch(static_cast<size_t>(span));
+        const bool fast = kernels::ByteWisePathsEnabled() && f.ByteAligned() && f.ColorBits() == 0x00FFFFFF;
+        const int shift[3] = {f.channel[0].shift, f.channel[1].shift, f.channel[2].shift};
         for (int i = 0; i < dr.height; ++i) {
             const int row = std::clamp(int((startY + i * stepY) >> 16), 0, src->height - 1);
+            const uint32_t* line = src->SourceRow(first, row, span, scratch.data());
+            if (fast) {
+                uint32_t* d = reinterpret_cast<uint32_t*>(s.Row(dr.y + i)) + dr.x;
+                for (int j = 0; j < dr.width; ++j) {
+                    const uint32_t p = line[cols[size_t(j)]];
+                    if (p >> 24) d[j] = BlendOntoBytes(p, d[j], shift);
+                }
+                continue;
+            }
             for (int j = 0; j < dr.width; ++j) {
-                const int col = std::clamp(int((startX + j * stepX) >> 16), 0, src->width - 1);
-                const uint32_t p = PixelAt(src, col, row);
+                const uint32_t p = line[cols[size_t(j)]];
                 if (p >> 24) s.Set(dr.x + j, dr.y + i, BlendOnto(f, p, s.Get(dr.x + j, dr.y + i)));
             }
         }
