@@ -23,16 +23,16 @@ uint32_t BlendOnto(const DisplayFormat& f, uint32_t p, uint32_t d) {
     return v;
 }
 
-// The same rule where each channel is a whole byte (at shift[c] for the pixel's byte c): per channel
-// ((s x sa / 256) x 255 + d x (256 - sa) + 127) >> 8, masked to the byte.
-inline uint32_t BlendOntoBytes(uint32_t p, uint32_t d, const int shift[3]) {
-    const uint32_t sa = p >> 24, k = 256 - sa;
-    uint32_t v = 0;
-    for (int c = 0; c < 3; ++c) {
-        const uint32_t sc = (p >> (8 * c)) & 0xFF, dc = (d >> shift[c]) & 0xFF;
-        v |= ((((sc * sa / 256) * 255 + dc * k + 127) >> 8) & 0xFF) << shift[c];
-    }
-    return v;
+// The same rule where each channel is a whole byte: per channel
+// ((s x sa / 256) x 255 + d x (256 - sa) + 127) >> 8, masked to the byte. `q` is the pixel's colour
+// moved into the display's byte order, so every channel is worked at the same place in both.
+inline uint32_t BlendOntoBytes(uint32_t q, uint32_t sa, uint32_t d) {
+    const uint32_t k = 256 - sa;
+    auto lane = [&](int shift) {
+        const uint32_t sc = (q >> shift) & 0xFF, dc = (d >> shift) & 0xFF;
+        return ((((sc * sa >> 8) * 255 + dc * k + 127) >> 8) & 0xFF) << shift;
+    };
+    return lane(0) | lane(8) | lane(16);
 }
 
 uint32_t PixelAt(MemoryImage* src, int x, int y) {
@@ -91,9 +91,12 @@ void DDImage::BltStretched(Image* srcImage, const Rect& dr, const FRect& sr, con
             const uint32_t* line = src->SourceRow(first, row, span, scratch.data());
             if (fast) {
                 uint32_t* d = reinterpret_cast<uint32_t*>(s.Row(dr.y + i)) + dr.x;
-                for (int j = 0; j < dr.width; ++j) {
+                const int w = dr.width;
+                for (int j = 0; j < w; ++j) {
                     const uint32_t p = line[cols[size_t(j)]];
-                    if (p >> 24) d[j] = BlendOntoBytes(p, d[j], shift);
+                    if (!(p >> 24)) continue;
+                    const uint32_t q = (p & 0xFF) << shift[0] | ((p >> 8) & 0xFF) << shift[1] | ((p >> 16) & 0xFF) << shift[2];
+                    d[j] = BlendOntoBytes(q, p >> 24, d[j]);
                 }
                 continue;
             }
