@@ -1,4 +1,19 @@
+# stb_image and stb_vorbis (Debian's libstb-dev) are headers compiled into the game: the decoders
+# of the web build, also built natively for the test that compares them with the libraries above.
+# The folder is a host path, also for emscripten, whose sysroot has no stb.
+find_path(ORRIN_STB_INCLUDE_DIR stb_image.h PATHS /usr/include/stb PATH_SUFFIXES stb NO_CMAKE_FIND_ROOT_PATH)
+if(NOT ORRIN_STB_INCLUDE_DIR)
+  message(FATAL_ERROR "stb_image.h not found: install libstb-dev (tools/install-deps.sh)")
+endif()
+
 # Debian's libraries, found through pkg-config as imported targets named PkgConfig::<NAME>.
+# The browser build links none of them: it has its own stand-ins (cmake/Web.cmake).
+if(ORRIN_WEB)
+  foreach(name PNG JPEG ZLIB FREETYPE FONTCONFIG VORBISFILE MPG123 XMP)
+    add_library(PkgConfig::${name} INTERFACE IMPORTED)
+  endforeach()
+  return()
+endif()
 if(ORRIN_SDL)
   pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
 endif()
@@ -18,10 +33,3 @@ pkg_check_modules(ALSA IMPORTED_TARGET alsa)
 pkg_check_modules(RSVG REQUIRED IMPORTED_TARGET librsvg-2.0)
 pkg_check_modules(CAIRO REQUIRED IMPORTED_TARGET cairo)
 pkg_check_modules(PIXMAN IMPORTED_TARGET pixman-1)
-# stb_image and stb_vorbis (Debian's libstb-dev) are headers compiled into the game: the decoders
-# of the web build, also built natively for the test that compares them with the libraries above.
-# The folder is a host path, also for emscripten, whose sysroot has no stb.
-find_path(ORRIN_STB_INCLUDE_DIR stb_image.h PATHS /usr/include/stb PATH_SUFFIXES stb NO_CMAKE_FIND_ROOT_PATH)
-if(NOT ORRIN_STB_INCLUDE_DIR)
-  message(FATAL_ERROR "stb_image.h not found: install libstb-dev (tools/install-deps.sh)")
-endif()

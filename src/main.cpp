@@ -6,6 +6,9 @@
 #include "framework/CrashReporter.h"
 #include "framework/Version.h"
 #include "game/OrrinApp.h"
+#if ORRIN_WITH_WEB
+#include "game/web/WebPage.h"
+#endif
 
 int main(int argc, char** argv) {
     Kalder::AppOptions options;
@@ -22,6 +25,10 @@ int main(int argc, char** argv) {
         std::printf("Orrin's Dor Deluxe %s\n", Kalder::GameVersion());
         return 0;
     }
+#if ORRIN_WITH_WEB
+    Kalder::RunInPage(options);
+    return 0;
+#endif
     if (!options.crashReport.empty()) return Kalder::ShowCrashReportWindow(options);
     // From here on a fault is reported to crash.txt and ends the program with code 3.
     Kalder::CrashReporter crashReporter;

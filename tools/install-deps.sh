@@ -12,6 +12,7 @@ PACKAGES=(
   libebur128-dev libfftw3-dev
   xvfb xauth sox
   lintian desktop-file-utils appstream reuse qemu-user
+  emscripten chromium nodejs
 )
 missing=()
 for p in "${PACKAGES[@]}"; do

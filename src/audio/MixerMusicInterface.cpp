@@ -147,7 +147,7 @@ void MixerMusicInterface::Start(Song& song, int order, bool noLoop) {
         auto stream = std::make_shared<SongStream>(std::move(parts.intro), std::move(parts.loop), song.repeats,
                                                    NormalizeSoundName(song.introName));
         stream->Fill(kStartFrames);
-        if (!decoder_) decoder_ = std::make_unique<SongDecoderThread>();
+        if (!decoder_) decoder_ = std::make_unique<Decoder>();
         decoder_->Add(stream);
         request.stream = stream.get();
         request.looping = song.repeats;
@@ -263,6 +263,9 @@ void MixerMusicInterface::SetVolume(double volume) {
 
 void MixerMusicInterface::Update() {
     if (mixer_) mixer_->CollectRetired();  // a stopped song's stream goes even when nothing else is asked of the mixer
+#if ORRIN_NO_THREADS
+    if (decoder_) decoder_->Step();
+#endif
     for (auto& [id, song] : songs_) {
         if (song.fadeStep == 0.0) continue;
         song.songVolume += song.fadeStep;

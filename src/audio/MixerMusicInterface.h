@@ -5,6 +5,7 @@
 #include "audio/AudioEngine.h"
 #include "audio/ModuleStream.h"
 #include "audio/MusicInterface.h"
+#include "audio/SongDecoderSteps.h"
 #include "audio/SongDecoderThread.h"
 #include "audio/SongStream.h"
 #include "audio/SoundFiles.h"
@@ -18,6 +19,13 @@ namespace Kalder {
 // thousand frames are decoded on the spot, so the song sounds from the very next block. A stopped
 // song gives its stream back.
 class MixerMusicInterface final : public MusicInterface {
+#if ORRIN_NO_THREADS
+    using Decoder = SongDecoderSteps;  // filled in Update instead
+#else
+    using Decoder = SongDecoderThread;
+#endif
+
+
 public:
     // Full scale of the whole-percent volume a song is played at.
     static constexpr int kVolumeScale = 100;
@@ -76,7 +84,7 @@ private:
     Mixer* mixer_;
     const SoundFolders folders_;
     std::map<int, Song> songs_;
-    std::unique_ptr<SongDecoderThread> decoder_;  // started with the first song
+    std::unique_ptr<Decoder> decoder_;  // started with the first song
     double volume_ = 1.0;
 };
 

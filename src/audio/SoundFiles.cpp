@@ -47,10 +47,14 @@ uint64_t SourceFileTime(const std::string& path) {
     std::error_code ec;
     const fs::file_time_type t = fs::last_write_time(path, ec);
     if (ec) return 0;
-    const auto sys = std::chrono::file_clock::to_sys(t);
-    const int64_t ticks = std::chrono::duration_cast<std::chrono::duration<int64_t, std::ratio<1, 10000000>>>(
-                              sys.time_since_epoch())
-                              .count();
+#if defined(_LIBCPP_VERSION)
+    // libc++ (the browser build's) has no file_clock::to_sys; its file clock counts from 1970.
+    const auto since1970 = t.time_since_epoch();
+#else
+    const auto since1970 = std::chrono::file_clock::to_sys(t).time_since_epoch();
+#endif
+    const int64_t ticks =
+        std::chrono::duration_cast<std::chrono::duration<int64_t, std::ratio<1, 10000000>>>(since1970).count();
     constexpr int64_t kFrom1601To1970 = 116444736000000000;  // in 100 ns
     return uint64_t(ticks + kFrom1601To1970);
 }

@@ -1,7 +1,7 @@
 #include "board/SavedGame.h"
 
-#include <bit>
 #include <cmath>
+#include <cstring>
 
 #include "board/BoardTypes.h"
 
@@ -9,13 +9,22 @@ namespace Kalder {
 
 namespace {
 
+// std::bit_cast, which the browser build's C++ library does not have yet.
+template <typename To, typename From>
+To BitCast(const From& from) {
+    static_assert(sizeof(To) == sizeof(From));
+    To to;
+    std::memcpy(&to, &from, sizeof to);
+    return to;
+}
+
 class Writer {
 public:
     std::string out;
     void U8(bool& v) { out.push_back(v ? 1 : 0); }
     void I32(int32_t& v) { Raw(uint32_t(v), 4); }
-    void F32(float& v) { Raw(std::bit_cast<uint32_t>(v), 4); }
-    void F64(double& v) { Raw(std::bit_cast<uint64_t>(v), 8); }
+    void F32(float& v) { Raw(BitCast<uint32_t>(v), 4); }
+    void F64(double& v) { Raw(BitCast<uint64_t>(v), 8); }
     void Blob(std::string& s) {
         int32_t n = int32_t(s.size());
         I32(n);
@@ -40,8 +49,8 @@ public:
         v = b == 1;
     }
     void I32(int32_t& v) { v = int32_t(uint32_t(Raw(4))); }
-    void F32(float& v) { v = std::bit_cast<float>(uint32_t(Raw(4))); }
-    void F64(double& v) { v = std::bit_cast<double>(Raw(8)); }
+    void F32(float& v) { v = BitCast<float>(uint32_t(Raw(4))); }
+    void F64(double& v) { v = BitCast<double>(Raw(8)); }
     void Blob(std::string& s) {
         int32_t n = 0;
         I32(n);

@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/Backend.h"
+
 namespace Kalder {
 
 // What the command line asks of a run. Without options the game behaves as a player expects:
@@ -27,7 +29,7 @@ struct AppOptions {
     bool showVersion = false;
 
     // The backend the run asks for (platform/Backend.h): headless is the null one.
-    const char* BackendName() const { return headless ? "null" : "sdl"; }
+    const char* BackendName() const { return headless ? "null" : platform::WindowBackendName(); }
 };
 
 // Parses argv. On a bad option returns false with a message in `error`.

@@ -21,6 +21,11 @@
 
 namespace Kalder {
 
+namespace {
+// Without a loading thread, the share of a frame the loading may take, in milliseconds.
+[[maybe_unused]] constexpr int kLoadingSliceMs = 12;
+} // namespace
+
 using platform::Event;
 using platform::EventType;
 
@@ -40,7 +45,9 @@ KalderApp::~KalderApp() {
     Shutdown();
     DestroyDialogs();
     DeleteDeferred();
+#if !ORRIN_NO_THREADS
     if (loadingThread_.joinable()) loadingThread_.join();
+#endif
     DestroyAudio();
     input_.Attach(nullptr, nullptr);
     delete widgetManager_;
@@ -200,44 +207,93 @@ void KalderApp::SetVideoOnly(bool v) {
 
 void KalderApp::Start() {
     if (closing_) return;
-    if (!loadingStarted_) {
-        if (system_) system_->SetThreadAboveNormal(true);
-        loadingStarted_ = true;
-        loadingThread_ = std::thread([this] {
-            platform::CrashStackGuard crashStack; // a stack overflow here is reported too
-            LoadResources();
-            if (statsWanted_) {
-                char line[64];
-                std::snprintf(line, sizeof line, "Resource Loading Time: %d\r\n",
-                              int((clock_->IsVirtual() ? 0 : clock_->Now() - timeLoaded_) / 1000));
-                platform::DebugOutput(line);
-            }
-            loadingDone_ = true;
-        });
-        // On virtual time the loading must not race the clock, or runs would not repeat exactly.
-        if (clock_->IsVirtual()) loadingThread_.join();
-    }
-    if (mainWindow_) mainWindow_->ShowAndRaise();
-
-    int loops = 0;
-    uint32_t startTime = clock_->Now();
-    running_ = true;
-    lastUpdateTime_ = startTime;
-    lastTimerCheck_ = startTime;
+    BeginRun();
     while (!closing_) {
         PumpMessages();
         ProcessMessageQueue();
         if (closing_) break;
-        ++loops;
+        ++loops_;
+#if ORRIN_NO_THREADS
+        StepLoading(kLoadingSliceMs);
+#endif
         RunLoopStep();
     }
+    EndRun();
+}
+
+void KalderApp::BeginRun() {
+    if (!loadingStarted_) {
+        if (system_) system_->SetThreadAboveNormal(true);
+        loadingStarted_ = true;
+#if ORRIN_NO_THREADS
+        // On virtual time the loading must not race the clock, or runs would not repeat exactly.
+        if (clock_->IsVirtual()) StepLoading(0);
+#else
+        loadingThread_ = std::thread([this] {
+            platform::CrashStackGuard crashStack; // a stack overflow here is reported too
+            LoadResources();
+            FinishLoading();
+        });
+        // On virtual time the loading must not race the clock, or runs would not repeat exactly.
+        if (clock_->IsVirtual()) loadingThread_.join();
+#endif
+    }
+    if (mainWindow_) mainWindow_->ShowAndRaise();
+
+    loops_ = 0;
+    runStartTime_ = clock_->Now();
+    running_ = true;
+    lastUpdateTime_ = runStartTime_;
+    lastTimerCheck_ = runStartTime_;
+}
+
+bool KalderApp::RunFrame() {
+    if (closing_) return false;
+    PumpMessages();
+    ProcessMessageQueue();
+    if (closing_) return false;
+    StepLoading(kLoadingSliceMs);
+    // The updates that are due, then a draw: RunLoopStep draws once none is due (and after ten
+    // in a row once loaded).
+    for (int pass = 0; pass < 1000 && !closing_; ++pass) {
+        ++loops_;
+        if (!RunLoopStep()) break;
+    }
+    return !closing_;
+}
+
+void KalderApp::EndRun() {
     DeleteDeferred();
     running_ = false;
+#if !ORRIN_NO_THREADS
     if (loadingThread_.joinable()) loadingThread_.join();
+#endif
     LoopEnded();
     // Screenshots the command line asked for and did not get make a failed run.
     if (demo_.MissingScreenshots() > 0 && exitCode_ == 0) exitCode_ = 1;
-    if (statsWanted_) PrintLoopStats(loops, startTime);
+    if (statsWanted_) PrintLoopStats(loops_, runStartTime_);
+}
+
+void KalderApp::FinishLoading() {
+    if (statsWanted_) {
+        char line[64];
+        std::snprintf(line, sizeof line, "Resource Loading Time: %d\r\n",
+                      int((clock_->IsVirtual() ? 0 : clock_->Now() - timeLoaded_) / 1000));
+        platform::DebugOutput(line);
+    }
+    loadingDone_ = true;
+}
+
+void KalderApp::StepLoading(int budgetMs) {
+    if (!loadingStarted_ || loadingDone_) return;
+#if ORRIN_NO_THREADS
+    const uint32_t start = clock_->Now();
+    while (LoadResourceStep())
+        if (!clock_->IsVirtual() && int32_t(clock_->Now() - start) >= budgetMs) return;
+    FinishLoading();
+#else
+    (void)budgetMs;  // the loading thread does it
+#endif
 }
 
 void KalderApp::PrintLoopStats(int loops, uint32_t startTime) {
@@ -259,7 +315,7 @@ void KalderApp::PrintLoopStats(int loops, uint32_t startTime) {
     if (const long long underruns = AudioUnderruns(); underruns >= 0) out("Underruns     = %lld\r\n", underruns);
 }
 
-void KalderApp::RunLoopStep() {
+bool KalderApp::RunLoopStep() {
     if (fatalShutdownRequested_) Shutdown();
     uint32_t now = clock_->Now();
     bool updateStep = int32_t(now - lastUpdateTime_) >= updateInterval_;
@@ -293,6 +349,7 @@ void KalderApp::RunLoopStep() {
         if (extra >= 0) clock_->Sleep(extra);
     }
     DeleteDeferred();
+    return updateStep;
 }
 
 void KalderApp::FixedUpdate() {
@@ -364,7 +421,10 @@ void KalderApp::PurgeImageCaches() {
 void KalderApp::AddMemoryImage(MemoryImage* image) { registeredImages_.insert(image); }
 void KalderApp::RemoveMemoryImage(MemoryImage* image) { registeredImages_.erase(image); }
 
-void KalderApp::LoadResources() {}
+void KalderApp::LoadResources() {
+    while (LoadResourceStep()) {
+    }
+}
 
 void KalderApp::LoadResourcesHere() {
     loadingStarted_ = true;

@@ -63,11 +63,22 @@ public:
     virtual void Init();
     // Starts the loading thread and runs the loop until the application closes.
     void Start();
+    // The same run in parts, for a host that calls the loop itself (a browser, once a frame):
+    // BeginRun starts the loading; each RunFrame takes the events in, loads a slice of the
+    // resources when there is no loading thread, runs the updates that are due and draws once,
+    // and says false once the application has closed; EndRun finishes the run as Start does.
+    void BeginRun();
+    bool RunFrame();
+    void EndRun();
     // Stops the music, writes the settings and closes; safe to call more than once.
     void Shutdown();
+    // Keeps now what closing would keep (the settings, and the game's own) and runs on: for a host
+    // that may end without a word, a browser page once hidden.
+    virtual void KeepProgress() { SaveSettings(); }
     bool Closing() const override { return closing_; }
     // One pass of the loop: an update when one is due, else a draw and a sleep until the next.
-    void RunLoopStep();
+    // True when the pass was an update.
+    bool RunLoopStep();
     // One fixed update: music, the widgets' update pass, the demo's screenshots and frame log.
     virtual void FixedUpdate();
     // Redraws what changed and presents it, at most as often as the pacing allows; true when a
@@ -186,9 +197,12 @@ protected:
     void SetProduct(const std::string& name, const std::string& title, const std::string& registryKey);
     void SetScreenSize(int width, int height);
 
-    // On the loading thread, between Start and the first update that sees it done; counts what it
-    // loads for LoadingProgress.
+    // On the loading thread, between Start and the first update that sees it done: every
+    // LoadResourceStep in turn.
     virtual void LoadResources();
+    // Loads the next piece of the resources and counts it for LoadingProgress; false when nothing
+    // is left. Without threads the loop calls it in slices between frames.
+    virtual bool LoadResourceStep() { return false; }
     void SetLoadTotal(int total) { loadTotal_ = total; }
     void CountLoaded(int count = 1) { loadCount_ += count; }
     // The application lost the keyboard (or was minimised); the widgets were told.
@@ -229,6 +243,10 @@ private:
     // A window or demo event on its way into the queue; the fullscreen key is handled here.
     void AdmitEvent(const platform::Event& e);
     void CheckWebPage();
+    // The loading is over: its time for the statistics, and the flag the next update sees.
+    void FinishLoading();
+    // Without a loading thread: LoadResourceStep for up to `budgetMs`, or to the end on virtual time.
+    void StepLoading(int budgetMs);
     void PrintLoopStats(int loops, uint32_t startTime);
     // KalderAppAudio.cpp
     void CreateAudio();
@@ -286,7 +304,11 @@ private:
     uint32_t lastChangeTime_ = 0; // when a widget last changed or drew
     static constexpr int kStillAfterMs = 250;
     LoopStats stats_;
+#if !ORRIN_NO_THREADS
     std::thread loadingThread_;
+#endif
+    int loops_ = 0;
+    uint32_t runStartTime_ = 0;
     bool loadingStarted_ = false;
     std::atomic<bool> loadingDone_{false};
     bool loaded_ = false;

@@ -86,24 +86,34 @@ void OrrinApp::LoadSongs() {
     Music()->PlayMusic(Song::Menu, 0, false);
 }
 
-// The loading thread: the sound effects, counted for the title screen's bar.
-void OrrinApp::LoadResources() {
-    SetLoadTotal(Sample::Count);
-    if (!Sounds() || !Sounds()->Initialized()) {
-        CountLoaded(Sample::Count);
-    } else {
-        for (int id = 0; id < Sample::Count; ++id) {
-            std::string name = Sample::Name(id);
-            if (!Sounds()->LoadSound(id, "sounds/" + name)) {
-                ShowFatalError("Failed to load sounds\\" + name);
-                SetExitCode(1);
-                RequestFatalShutdown();
-                return;
-            }
-            CountLoaded();
+// The loading: the sound effects one at a time, counted for the title screen's bar, then one
+// count more for the end.
+bool OrrinApp::LoadResourceStep() {
+    if (loadStep_ == 0) {
+        SetLoadTotal(Sample::Count);
+        if (!Sounds() || !Sounds()->Initialized()) {
+            CountLoaded(Sample::Count);
+            loadStep_ = Sample::Count;
         }
     }
-    CountLoaded();
+    if (loadStep_ < Sample::Count) {
+        const std::string name = Sample::Name(loadStep_);
+        if (!Sounds()->LoadSound(loadStep_, "sounds/" + name)) {
+            ShowFatalError("Failed to load sounds\\" + name);
+            SetExitCode(1);
+            RequestFatalShutdown();
+            loadStep_ = Sample::Count + 1;
+            return false;
+        }
+        CountLoaded();
+        ++loadStep_;
+        return true;
+    }
+    if (loadStep_ == Sample::Count) {
+        CountLoaded();
+        ++loadStep_;
+    }
+    return false;
 }
 
 // ---------------------------------------------------------------- settings

@@ -38,7 +38,9 @@ public:
 
     // KalderApp
     void Init() override;
-    void LoadResources() override;
+    bool LoadResourceStep() override;
+    // The settings and the game in play, which goes on.
+    void KeepProgress() override;
     void SaveSettings() override;
     void LoadSettings() override;
     using KalderApp::ButtonPress;
@@ -154,6 +156,7 @@ private:
     ButtonWidget* optionsButton_ = nullptr;
 
     std::string lastScoreName_;
+    int loadStep_ = 0;  // the next sound LoadResourceStep loads; past the end when done
 
     GameAssets assets_;
     std::unique_ptr<BoardRenderer> renderer_;

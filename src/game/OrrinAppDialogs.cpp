@@ -186,6 +186,14 @@ std::string OrrinApp::KeepGameAtExit() {
     return problem;
 }
 
+void OrrinApp::KeepProgress() {
+    KalderApp::KeepProgress();
+    if (!board_ || gameOver_ || gameKept_) return;
+    std::string problem;
+    board_->SaveGame(session.SaveSlot(), &problem);
+    if (!problem.empty()) ReportProblem(problem);
+}
+
 void OrrinApp::CloseWindow() {
     if (FindDialog(DialogId::SaveFailed)) {
         Shutdown();

@@ -4,6 +4,9 @@
 #if ORRIN_WITH_SDL
 #include "platform/sdl/SdlBackend.h"
 #endif
+#if ORRIN_WITH_WEB
+#include "platform/web/WebBackend.h"
+#endif
 
 namespace Kalder::platform {
 
@@ -15,6 +18,15 @@ std::unique_ptr<Backend> CreateBackend(const std::string& name, int scale) {
         backend->clock = std::make_unique<RealClock>();
         backend->audio = CreateSdlAudioOutput();
         backend->system = CreateSdlSystem();
+        return backend;
+    }
+#endif
+#if ORRIN_WITH_WEB
+    if (name == "web") {
+        backend->window = CreateWebWindow();
+        backend->clock = std::make_unique<BrowserClock>();
+        backend->audio = CreateWebAudioOutput();
+        backend->system = CreateWebSystem();
         return backend;
     }
 #endif
@@ -32,6 +44,14 @@ std::unique_ptr<Backend> CreateBackend(const std::string& name, int scale) {
     }
     (void)scale;
     return nullptr;
+}
+
+const char* WindowBackendName() {
+#if ORRIN_WITH_WEB
+    return "web";
+#else
+    return "sdl";
+#endif
 }
 
 const char* CrashLibraryText() {

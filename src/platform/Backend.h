@@ -3,6 +3,7 @@
 //   Backend.h/.cpp       the interfaces beside Window and Clock, and the factory
 //   null/                no display, no sound, virtual time (the headless runs); needs no SDL
 //   sdl/                 the SDL desktop: window, input, sound device, message boxes, clipboard
+//   web/                 a page in a browser (the emscripten build): canvas, input, WebAudio
 #include <memory>
 #include <string>
 
@@ -46,9 +47,12 @@ struct Backend {
     std::unique_ptr<SystemServices> system;
 };
 
-// "sdl" or "null", never a silent fallback: null for a name this build does not have. `scale` is
-// the window's enlargement, 0 to choose from the desktop.
+// "sdl", "web" or "null", never a silent fallback: null for a name this build does not have.
+// `scale` is the window's enlargement, 0 to choose from the desktop.
 std::unique_ptr<Backend> CreateBackend(const std::string& name, int scale = 0);
+
+// The backend a player's run uses in this build: "web" in the browser build, else "sdl".
+const char* WindowBackendName();
 
 // Lines naming the libraries this build runs on, for a crash report ("SDL Ver: ..."), each ended
 // by "\r\n"; empty when there are none. Safe in a signal handler.

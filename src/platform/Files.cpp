@@ -1,5 +1,9 @@
 #include "platform/Files.h"
 
+#if ORRIN_WITH_WEB
+#include "platform/web/WebStorage.h"
+#endif
+
 #include <fcntl.h>
 #include <sys/random.h>
 #include <sys/stat.h>
@@ -48,7 +52,11 @@ std::string FolderOf(const std::string& path) {
 std::string RandomSuffix() {
     static std::atomic<uint64_t> counter{0};
     uint64_t seed = 0;
+#if ORRIN_WITH_WEB
+    if (::getentropy(&seed, sizeof seed) != 0)  // the browser's crypto; there is no getrandom
+#else
     if (::getrandom(&seed, sizeof seed, GRND_NONBLOCK) != ssize_t(sizeof seed))
+#endif
         seed = (uint64_t(::getpid()) << 32) ^ uint64_t(std::time(nullptr));
     seed += counter.fetch_add(0x9E3779B97F4A7C15ull);
     static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
@@ -161,8 +169,20 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::s
     if (::fsync(fd) != 0) return failAndRemove(ErrorText(errno));
     if (int error = file.Close()) return failAndRemove(ErrorText(error));
     if (::rename(temp.c_str(), path.c_str()) != 0) return failAndRemove(ErrorText(errno));
+#if ORRIN_WITH_WEB
+    // A page's files live in the browser's database: copied there after every write.
+    SyncStoredFolders(path);
+#endif
     if (int error = FlushFolder(FolderOf(path)))
         return fail("the new contents are in place but the folder could not be flushed: " + ErrorText(error));
+    return true;
+}
+
+bool RemoveFile(const std::string& path) {
+    if (path.empty() || ::unlink(path.c_str()) != 0) return false;
+#if ORRIN_WITH_WEB
+    SyncStoredFolders(path);
+#endif
     return true;
 }
 

@@ -36,6 +36,9 @@ FileRead ReadFile(const std::string& path, size_t limit);
 bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::string* problem = nullptr);
 bool WriteFileAtomically(const std::string& path, const std::vector<uint8_t>& bytes, std::string* problem = nullptr);
 
+// Removes the file `path`; false when there was none or it could not be removed.
+bool RemoveFile(const std::string& path);
+
 // The first name a temporary file of `path` gets ("NAME.tmp"); when something else stands there the
 // writer picks an unused name of the form "NAME.tmp.XXXXXX".
 std::string TemporaryNameOf(const std::string& path);

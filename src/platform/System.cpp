@@ -18,7 +18,11 @@ void DebugOutput(const std::string& text) {
     std::fflush(stderr);
 }
 
+#if defined(SYS_gettid)
 uint32_t CurrentThreadId() { return uint32_t(syscall(SYS_gettid)); }
+#else
+uint32_t CurrentThreadId() { return 1; } // a system without threads of its own (a browser)
+#endif
 
 void NameCurrentThread(const char* name) { pthread_setname_np(pthread_self(), name); }
 

@@ -226,6 +226,34 @@ TEST(AppFlow, AFailedSaveIsShownBeforeTheMenuOrTheEnd) {
     }
 }
 
+// A page in a browser may be closed without a word once it is hidden, so it keeps then what
+// closing the window keeps: the game in play is saved as quitting would save it, and play goes on
+// untouched; without a game only the settings are written.
+TEST(AppFlow, KeepingProgressSavesTheGameInPlayAndPlaysOn) {
+    auto app = StartGameApp();
+    RunUpdates(*app, 4);
+    app->KeepProgress();
+    EXPECT_FALSE(app->SavedGameExists(0)) << "a save without a game";
+    app->EnterMenus();
+    ASSERT_TRUE(PlayNewGame(*app, ButtonId::Action));
+    ASSERT_FALSE(app->SavedGameExists(0));
+    RunUpdates(*app, 50);
+    app->KeepProgress();
+    ASSERT_TRUE(app->SavedGameExists(0)) << "the game in play was not kept";
+    const std::string kept = Bytes(app->SavedGamePath(0));
+    EXPECT_TRUE(app->GetBoard());
+    EXPECT_FALSE(app->Closing());
+    EXPECT_FALSE(Parts(*app->GetBoard()).flow.paused);
+    EXPECT_EQ(app->DialogCount(), 0);
+
+    // Quitting later saves the game as it stands then, over the kept one.
+    RunUpdates(*app, 300);
+    QuitToMenu(*app);
+    ASSERT_TRUE(app->SavedGameExists(0));
+    EXPECT_NE(Bytes(app->SavedGamePath(0)), kept);
+    EXPECT_TRUE(app->SelectionScreen());
+}
+
 // A resumed game's file stays until a new save has safely replaced it: a disk that fills up leaves
 // the last good save for Continue, and a game that ends is not offered again.
 TEST(AppFlow, AResumedGamesFileStaysUntilItIsReplacedOrTheGameEnds) {

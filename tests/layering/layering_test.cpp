@@ -1,6 +1,6 @@
 // The layers of src/: every folder may include itself and the folders below it, only the
-// platform layer may see the operating system, and only its SDL backend SDL (so that a build
-// without that backend needs no SDL).
+// platform layer may see the operating system, only its SDL backend SDL (so that a build
+// without that backend needs no SDL), and only its web backend emscripten.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -49,6 +49,7 @@ std::vector<std::string> CheckLayers(const fs::path& src) {
         const fs::path relative = fs::relative(entry.path(), src);
         const std::string layer = std::distance(relative.begin(), relative.end()) > 1 ? relative.begin()->string() : "";
         const bool sdlBackend = relative.generic_string().rfind("platform/sdl/", 0) == 0;
+        const bool webBackend = relative.generic_string().rfind("platform/web/", 0) == 0;
         const auto rule = kMayInclude.find(layer);
         std::ifstream in(entry.path());
         std::string line;
@@ -67,6 +68,10 @@ std::vector<std::string> CheckLayers(const fs::path& src) {
             const std::string header = target.substr(1, target.size() - 2);
             if (header.rfind("SDL", 0) == 0 || header.find("/SDL") != std::string::npos) {
                 if (!sdlBackend) faults.push_back(where + header + " is for src/platform/sdl only");
+                continue;
+            }
+            if (header.rfind("emscripten", 0) == 0) {
+                if (!webBackend) faults.push_back(where + header + " is for src/platform/web only");
                 continue;
             }
             if (target.front() == '<') {
@@ -132,6 +137,8 @@ TEST_F(LayeringFixture, AllowedIncludesPass) {
         {"game/OrrinApp.cpp", "#include \"board/Board.h\"\n#include \"fonts/ImageFont.h\"\n"},
         {"main.cpp", "#include \"game/OrrinApp.h\"\n#include \"framework/AppOptions.h\"\n"},
         {"platform/sdl/SdlWindow.cpp", "#include <SDL.h>\n#include <unistd.h>\n#include \"platform/Window.h\"\n"},
+        {"platform/web/WebWindow.cpp", "#include <emscripten.h>\n#include <emscripten/html5.h>\n"},
+        {"game/web/WebPage.cpp", "#include \"platform/web/WebBackend.h\"\n#include \"game/OrrinApp.h\"\n"},
     };
     for (const auto& c : cases) {
         fs::remove_all(root);
@@ -159,6 +166,9 @@ TEST_F(LayeringFixture, EachForbiddenIncludeIsNamedWithItsLine) {
         {"platform/null/NullWindow.cpp", "#include \"SDL.h\"\n", "platform/null/NullWindow.cpp:1: SDL.h is for src/platform/sdl only"},
         {"game/Save.cpp", "#include <sys/stat.h>\n", "game/Save.cpp:1: <sys/stat.h> is for src/platform only"},
         {"main.cpp", "#include <unistd.h>\n", "main.cpp:1: <unistd.h> is for src/platform only"},
+        {"game/web/WebPage.cpp", "#include <emscripten.h>\n", "game/web/WebPage.cpp:1: emscripten.h is for src/platform/web only"},
+        {"platform/Files.cpp", "#include <emscripten/html5.h>\n", "platform/Files.cpp:1: emscripten/html5.h is for src/platform/web only"},
+        {"platform/sdl/SdlAudio.cpp", "#include \"emscripten.h\"\n", "platform/sdl/SdlAudio.cpp:1: emscripten.h is for src/platform/web only"},
     };
     for (const auto& c : cases) {
         fs::remove_all(root);

@@ -52,7 +52,11 @@ public:
     // Nobody is there to look at the page.
     bool OpenUrl(const std::string&) override { return false; }
     void SetThreadAboveNormal(bool above) override {
+#if defined(SYS_gettid)
         setpriority(PRIO_PROCESS, id_t(syscall(SYS_gettid)), above ? -10 : 0);
+#else
+        (void)above;
+#endif
     }
     bool HasDisplay() const override { return false; }
 };
