@@ -315,8 +315,8 @@ Canvas BoardMockup(const fs::path& images, const fs::path& data) {
     Put(screen, star, 414, 204, Rgba::Hex(0xe9bb03));
     // A dialog on top, to see the parchment, a button and the header font together.
     Box(screen, pic("dialog"), 420, 300, 210, 150);
-    BakedFont medium = ReadBakedFont(data / "fontmedium.txt");
-    DrawSample(screen, medium, "OPTIONS", 480, 345, {1, 1, 1, 1});
+    BakedFont header = ReadBakedFont(data / "fontheader.txt");
+    DrawSample(screen, header, "OPTIONS", 480, 345, {1, 1, 1, 1});
     BakedFont gsmall = ReadBakedFont(data / "garamondfontsmall.txt");
     DrawSample(screen, gsmall, "Sound Fx", 460, 372, {0, 0, 0, 1});
     Put(screen, pic("checked"), 560, 352, {1, 1, 1, 1}, 0, 0, 36, 37);

@@ -14,7 +14,7 @@ DifficultyDialog::DifficultyDialog(OrrinApp* application, const GameAssets& asse
              "DIFFICULTY", "", "Cancel", 3),
       app(application), assets(assets) {
     SetButtonFont(assets.Font(FontId::Small));
-    SetHeaderFont(assets.Font(FontId::Medium));
+    SetHeaderFont(assets.Font(FontId::Header));
     SetLinesFont(assets.Font(FontId::Small));
     easyButton = MakeDialogButton(assets, FontId::Small, kEasyId, "Easy", this);
     mediumButton = MakeDialogButton(assets, FontId::Small, kMediumId, "Medium", this);

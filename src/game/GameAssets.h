@@ -14,7 +14,7 @@ class DDInterface;
 class Image;
 class ImageFont;
 
-// Every picture of the image table and the eight image fonts, loaded once at start in a fixed order
+// Every picture of the image table and the nine image fonts, loaded once at start in a fixed order
 // and only read after that. The application owns it; the screens and the board renderer receive it
 // and look their pictures and fonts up by id. Look-ups never fail: an id out of range, the empty
 // table entry or anything not loaded (yet) gives nullptr, which the drawing code skips.

@@ -28,6 +28,7 @@ const char* FontId::FileName(int i) {
     static constexpr const char* names[Count] = {
         "fontbig.txt",         "fontmedium.txt",        "fontsmall.txt",        "colorlessfont.txt",
         "scorefont.txt",       "garamondfontmed.txt",   "garamondfontsmall.txt", "garamondfonttiny.txt",
+        "fontheader.txt",
     };
     return (i >= 0 && i < Count) ? names[i] : "";
 }

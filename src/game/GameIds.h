@@ -75,7 +75,7 @@ const char* Name(int i);
 
 // The image fonts, in the order they are loaded.
 namespace FontId {
-enum : int { Big, Medium, Small, Colorless, Score, GaramondMed, GaramondSmall, GaramondTiny, Count };
+enum : int { Big, Medium, Small, Colorless, Score, GaramondMed, GaramondSmall, GaramondTiny, Header, Count };
 // The descriptor file name under "data/" of font i ("fontbig.txt"...), or "" out of range.
 const char* FileName(int i);
 } // namespace FontId

@@ -14,7 +14,7 @@ HighScoreDialog::HighScoreDialog(OrrinApp* application, const GameAssets& assets
       app(application), assets(assets) {
     scores = std::make_unique<HighScoreWidget>(app, assets);
     SetButtonFont(assets.Font(FontId::Small));
-    SetHeaderFont(assets.Font(FontId::Medium));
+    SetHeaderFont(assets.Font(FontId::Header));
     SetLinesFont(assets.Font(FontId::Small));
     contentInsets = {38, 38, 38, 38};
     SetColor(3, Color(255, 255, 255));

@@ -85,11 +85,17 @@ void IntroWidget::Draw(Graphics& g) {
     }
     const auto& lines = Description(hoverIndex);
     int top = (lines[0][0] != '\0' && lines[5][0] == '\0') ? 225 : 205;
+    int step = 40;
+    // Six full lines 40 apart reach past the panel's inner border: close them up, centred.
+    if (std::all_of(lines.begin(), lines.end(), [](const char* line) { return line[0] != '\0'; })) {
+        top = 212;
+        step = 36;
+    }
     g.SetFont(assets.Font(FontId::GaramondMed));
     g.SetColor(Color(0, 0, 0, textAlpha));
     for (int k = 0; k < 6; ++k) {
         int w = assets.Font(FontId::GaramondMed)->StringWidth(lines[k]);
-        g.DrawString(lines[k], 336 + (279 - w) / 2, top + 40 * k);
+        g.DrawString(lines[k], 336 + (279 - w) / 2, top + step * k);
     }
 }
 

@@ -19,7 +19,7 @@ LoadGameDialog::LoadGameDialog(OrrinApp* application, const GameAssets& assets)
              "Choose a Saved Game:", "", "Cancel", 3),
       app(application), assets(assets) {
     SetButtonFont(assets.Font(FontId::Small));
-    SetHeaderFont(assets.Font(FontId::Small));
+    SetHeaderFont(assets.Font(FontId::Header));
     SetLinesFont(assets.Font(FontId::GaramondSmall));
     for (int i = 0; i < 3; ++i) {
         auto& b = slotButtons[size_t(i)];

@@ -31,7 +31,7 @@ OptionsDialog::OptionsDialog(OrrinApp* application, const GameAssets& assets)
              "OPTIONS", "", "DONE", 3),
       app(application), assets(assets), pictures(assets.GetImage(Img::Checked)) {
     SetButtonFont(assets.Font(FontId::GaramondSmall));
-    SetHeaderFont(assets.Font(FontId::Medium));
+    SetHeaderFont(assets.Font(FontId::Header));
     SetLinesFont(assets.Font(FontId::Small));
     helpButton = MakeDialogButton(assets, FontId::GaramondSmall, kHelpId, "Help", this);
     highScoresButton = MakeDialogButton(assets, FontId::GaramondSmall, kHighScoresId, "High Scores", this);

@@ -65,7 +65,7 @@ Dialog* OrrinApp::CreateDialog(int id, bool modal, const std::string& header, co
     auto* dialog = new Dialog(assets_.GetImage(Img::Dialog), assets_.GetImage(Img::DButton), id, modal, header, lines, footer,
                               buttonMode);
     dialog->SetButtonFont(assets_.Font(FontId::Small));
-    dialog->SetHeaderFont(assets_.Font(FontId::Medium));
+    dialog->SetHeaderFont(assets_.Font(FontId::Header));
     dialog->SetLinesFont(assets_.Font(FontId::GaramondSmall));
     dialog->SetColor(1, Color(0, 0, 0));
     dialog->contentInsets = {38, 38, 38, 38};

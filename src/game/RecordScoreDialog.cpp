@@ -14,7 +14,7 @@ RecordScoreDialog::RecordScoreDialog(OrrinApp* application, const GameAssets& as
              "High Score", text, "", 2),
       app(application), assets(assets) {
     SetButtonFont(assets.Font(FontId::Small));
-    SetHeaderFont(assets.Font(FontId::Medium));
+    SetHeaderFont(assets.Font(FontId::Header));
     SetLinesFont(assets.Font(FontId::Small));
     nameField = std::make_unique<EditWidget>(0, this);
     nameField->SetFont(assets.Font(FontId::Small));

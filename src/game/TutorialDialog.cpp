@@ -27,7 +27,7 @@ TutorialDialog::TutorialDialog(KalderApp* application, const GameAssets& assets)
              "", "READY", 3),
       app(application), assets(assets), pictures(assets.GetImage(Img::Checked)) {
     SetButtonFont(assets.Font(FontId::GaramondSmall));
-    SetHeaderFont(assets.Font(FontId::Medium));
+    SetHeaderFont(assets.Font(FontId::Header));
     SetLinesFont(assets.Font(FontId::Small));
     dontShowBox = std::make_unique<Checkbox>(pictures.unchecked.get(), pictures.checked.get(), 0, this);
 }
@@ -130,7 +130,7 @@ void TutorialDialog::DrawAnimal(Graphics& g, int col, int row, int px, int py) c
 void TutorialDialog::Draw(Graphics& g) {
     Dialog::Draw(g);
     const int b = (width - 10) / 2;
-    g.SetFont(assets.Font(FontId::Medium));
+    g.SetFont(assets.Font(FontId::Header));
     g.SetColor(Color(255, 255, 255));
     DrawCenteredLine(g, 48, "HOW TO PLAY");
 

@@ -111,7 +111,8 @@ sponsor1         180   50  rec hmax=55
 )";
 
 const std::vector<std::string> kFonts = {"fontbig",   "fontmedium",      "fontsmall",         "colorlessfont",
-                                         "scorefont", "garamondfontmed", "garamondfontsmall", "garamondfonttiny"};
+                                         "scorefont", "garamondfontmed", "garamondfontsmall", "garamondfonttiny",
+                                         "fontheader"};
 
 std::vector<uint8_t> ReadAll(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);

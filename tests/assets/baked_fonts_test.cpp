@@ -31,6 +31,7 @@ const Expected kFonts[] = {
     {"garamondfontmed.txt", 24, 6, 33, 0, true},
     {"garamondfontsmall.txt", 17, 5, 23, -1, true},
     {"garamondfonttiny.txt", 12, 4, 16, -1, false},
+    {"fontheader.txt", 21, 4, 28, 0, false},
 };
 
 void PrintTo(const Expected& e, std::ostream* os) { *os << e.file; }

@@ -4,16 +4,20 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 
 #include "board/Board.h"
 #include "fonts/ImageFont.h"
 #include "framework/ButtonWidget.h"
 #include "framework/HyperlinkWidget.h"
+#include "graphics/Graphics.h"
 #include "graphics/Image.h"
+#include "graphics/MemoryImage.h"
 #include "framework/Dialog.h"
 #include "framework/WidgetManager.h"
 #include "game/GameAssets.h"
@@ -111,6 +115,39 @@ TEST(AppFlow, DescriptionsFitTheirPanelAndQuitSaysWhereItGoes) {
         if (index == 5) {
             EXPECT_EQ(text, "Click to quit Orrin's Dor and return to the desktop.");
         }
+    }
+
+    // The ink of every description stays inside the panel's inner line (rows 184 to 407 of the
+    // screen, columns 336 to 611): drawn against the same screen without the text.
+    RunUpdates(*app, 4);
+    app->EnterMenus();
+    IntroWidget* intro = app->SelectionScreen();
+    ASSERT_TRUE(intro);
+    auto draw = [&](int index, int alpha) {
+        auto image = std::make_unique<MemoryImage>();
+        image->Create(640, 480);
+        Graphics g(image.get());
+        intro->hoverIndex = index;
+        intro->textAlpha = alpha;
+        intro->Draw(g);
+        return image;
+    };
+    for (int index = 0; index < 6; ++index) {
+        SCOPED_TRACE(index);
+        auto bare = draw(index, 0);
+        auto shown = draw(index, 255);
+        int top = 480, bottom = -1, left = 640, right = -1;
+        for (int y = 0; y < 480; ++y)
+            for (int x = 0; x < 640; ++x)
+                if (bare->GetBits()[y * 640 + x] != shown->GetBits()[y * 640 + x]) {
+                    top = std::min(top, y), bottom = std::max(bottom, y);
+                    left = std::min(left, x), right = std::max(right, x);
+                }
+        ASSERT_GE(bottom, 0) << "no text drawn";
+        EXPECT_GE(top, 184);
+        EXPECT_LE(bottom, 407);
+        EXPECT_GE(left, 336);
+        EXPECT_LE(right, 611);
     }
 }
 

@@ -101,27 +101,47 @@ TEST_F(BoardFrames, AScoreOfSevenDigitsEndsBeforeItsUnit) {
     }
 }
 
-// A flying animal's shadow follows its outline: the corners of its square stay as they were.
+// A flying animal's shadow follows its outline. Inside the square the picture and its shadow (one
+// pixel down and right) cover, the pixels that neither the picture nor its shifted outline reach
+// stay as the board drew them: a square shadow darkens every one of them.
 TEST_F(BoardFrames, FlyingAnimalsCastNoSquareShadow) {
+    auto* sheet = dynamic_cast<MemoryImage*>(app->Assets().GetImage(Img::Animals));
+    ASSERT_TRUE(sheet);
+    auto alphaAt = [&](int x, int y) { return sheet->GetBits()[y * sheet->GetWidth() + x] >> 24; };
     for (bool abandoned : {false, true}) {
         SCOPED_TRACE(abandoned ? "abandoned" : "rescued");
         Piece& p = *Parts(board()).grid[4][4];
         p.kind = 0;
-        p.rescued = p.abandoned = p.walking = false;
-        auto before = Frame(board());
+        p.walking = false;
         p.rescued = !abandoned;
         p.abandoned = abandoned;
         p.leader = true;
-        p.flySize = 50;
         p.x = 300;
         p.y = 200;
+        p.flySize = 0; // nothing of it drawn
+        auto before = Frame(board());
+        p.flySize = 50;
         auto flying = Frame(board());
         const uint32_t* a = before->GetBits();
         const uint32_t* b = flying->GetBits();
-        // The shadow's far corner lies outside the animal's own square.
-        for (auto [x, y] : {std::pair{350, 250}, std::pair{349, 250}, std::pair{350, 249}})
-            EXPECT_EQ(a[y * 640 + x], b[y * 640 + x]) << x << "," << y;
-        EXPECT_NE(DifferingColumns(*before, *flying, 200, 251).second, -1) << "the animal is drawn";
+
+        const int cellX = 0, cellY = abandoned ? 350 : 250;
+        int probed = 0, drawn = 0;
+        for (int j = 0; j <= 50; ++j)
+            for (int i = 0; i <= 50; ++i) {
+                const bool picture = i < 50 && j < 50 && alphaAt(cellX + i, cellY + j) > 0;
+                // The shadow squares the picture's alpha, so the faintest glow casts nothing.
+                const bool outline = i > 0 && j > 0 && alphaAt(cellX + i - 1, cellY + j - 1) >= 16;
+                const size_t at = size_t((200 + j) * 640 + 300 + i);
+                if (picture) {
+                    drawn += a[at] != b[at];
+                } else if (!outline) {
+                    ++probed;
+                    EXPECT_EQ(a[at], b[at]) << "darkened at " << i << "," << j << " of the square";
+                }
+            }
+        EXPECT_GT(probed, 20) << "too few pixels outside the outline to tell";
+        EXPECT_GT(drawn, 500) << "the animal is drawn";
         p.rescued = p.abandoned = false;
     }
 }
