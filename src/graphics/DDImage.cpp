@@ -30,9 +30,7 @@ void DDImage::Create(int newWidth, int newHeight) {
     ContentChanged();
     FreePixels();
     surface.reset();
-    nativeAlphaData.reset();
-    runLengthAlphaData.reset();
-    runLengthColorData.reset();
+    DropPixelCaches();
     width = newWidth;
     height = newHeight;
 }
@@ -80,6 +78,7 @@ void DDImage::UnlockSurface() {
 
 void DDImage::SetSurface(std::shared_ptr<Surface> s) {
     ContentChanged();
+    DropPixelCaches();
     surface = std::move(s);
     if (surface) {
         width = surface->Width();
@@ -150,9 +149,7 @@ bool DDImage::KeepOnlySurface() {
     const DisplayFormat& f = dd->Format();
     if (hasTransparency || hasAlpha || f.bitCount != 32 || !f.ByteAligned()) return false;
     FreePixels();
-    nativeAlphaData.reset();
-    runLengthAlphaData.reset();
-    runLengthColorData.reset();
+    DropPixelCaches();
     return true;
 }
 
@@ -168,9 +165,7 @@ bool DDImage::SurfaceDrawable() {
 void DDImage::AfterSurfaceDraw() {
     ContentChanged();
     FreePixels();
-    nativeAlphaData.reset();
-    runLengthAlphaData.reset();
-    runLengthColorData.reset();
+    DropPixelCaches();
 }
 
 void DDImage::FillRect(const Rect& area, const Color& color, int drawMode) {

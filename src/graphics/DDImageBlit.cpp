@@ -9,6 +9,7 @@
 #include "graphics/BlitKernels.h"
 #include "graphics/DDImage.h"
 #include "graphics/DDInterface.h"
+#include "graphics/OpacitySpans.h"
 
 namespace Kalder {
 
@@ -81,7 +82,11 @@ void DDImage::NormalFillRect(const Rect& r, const Color& color) {
     if (a == 255) {
         const uint32_t v = OpaqueValue(f, color);
         for (int y = r.y; y < r.y + r.height; ++y) {
-            if (f.bitCount == 32)
+            // At 32 bits the first row is filled and the others copied from it: the library's wide copy
+            // outruns a store loop.
+            if (f.bitCount == 32 && y > r.y)
+                kernels::CopyBytes(Row32(s, r.x, y), Row32(s, r.x, r.y), size_t(r.width) * 4);
+            else if (f.bitCount == 32)
                 std::fill(Row32(s, r.x, y), Row32(s, r.x, y) + r.width, v);
             else
                 for (int x = r.x; x < r.x + r.width; ++x) s.Set(x, y, v);
@@ -124,22 +129,28 @@ void DDImage::NormalBlt(Image* srcImage, int x, int y, const Rect& sr, const Col
         const Surface& from = *ddSrc->surface;
         const int bpp = surface->BitsPerPixel() / 8;
         const bool keyed = src->HasTransparency() && from.hasColorKey;
-        // With its pixels at hand, a keyed source skips its transparent runs instead of testing keys.
-        const uint32_t* pixels = keyed ? src->RawBits() : nullptr;
-        const uint8_t* runs = pixels ? src->GetRunLengthAlphaData() : nullptr;
+        // With its pixels at hand, a keyed source skips its transparent spans and copies its opaque ones
+        // without testing keys. The key matches no shown pixel, so testing it in the other spans
+        // shows what the pixels' alpha shows.
+        const OpacitySpans* spans = keyed && src->RawBits() ? &src->GetOpacitySpans() : nullptr;
+        const size_t rowBytes = size_t(sr.width) * size_t(bpp);
         for (int i = 0; i < sr.height; ++i) {
             const uint8_t* s = from.Row(sr.y + i) + size_t(sr.x) * size_t(bpp);
             uint8_t* d = surface->Row(y + i) + size_t(x) * size_t(bpp);
-            if (runs) {
-                const size_t at = size_t(sr.y + i) * size_t(src->width) + size_t(sr.x);
-                for (int j = 0; j < sr.width;) {
-                    const int len = std::max(1, std::min<int>(runs[at + size_t(j)], sr.width - j));
-                    if (pixels[at + size_t(j)] >> 24)
-                        kernels::CopyBytes(d + size_t(j) * size_t(bpp), s + size_t(j) * size_t(bpp), size_t(len) * size_t(bpp));
-                    j += len;
-                }
+            if (spans) {
+                spans->ForEach(sr.y + i, sr.x, sr.x + sr.width, false, [&](OpacitySpans::Kind kind, int a, int b) {
+                    const size_t at = size_t(a - sr.x) * size_t(bpp);
+                    if (kind == OpacitySpans::Kind::Copy)
+                        kernels::CopyBytes(d + at, s + at, size_t(b - a) * size_t(bpp));
+                    else if (bpp == 4)
+                        kernels::KeyedCopy(reinterpret_cast<uint32_t*>(d + at), reinterpret_cast<const uint32_t*>(s + at),
+                                           b - a, from.colorKey);
+                    else
+                        for (int j = a; j < b; ++j)
+                            if (from.Get(j, sr.y + i) != from.colorKey) surface->Set(x + j - sr.x, y + i, from.Get(j, sr.y + i));
+                });
             } else if (!keyed)
-                kernels::CopyBytes(d, s, size_t(sr.width) * size_t(bpp));
+                kernels::CopyBytes(d, s, rowBytes);
             else if (bpp == 4)
                 kernels::KeyedCopy(reinterpret_cast<uint32_t*>(d), reinterpret_cast<const uint32_t*>(s), sr.width,
                                    from.colorKey);
@@ -184,7 +195,7 @@ void DDImage::NormalBlt(Image* srcImage, int x, int y, const Rect& sr, const Col
     const uint32_t rm = f.channel[0].mask, gm = f.channel[1].mask, bm = f.channel[2].mask;
     const uint32_t* native = src->GetNativeAlphaData(f.bitCount, rm, gm, bm);
     if (alphaPath) {
-        const uint8_t* runs = src->GetRunLengthAlphaData();
+        const OpacitySpans& spans = src->GetOpacitySpans();
         const uint32_t ca = uint32_t(color.alpha & 0xFF);
         uint32_t tint[3], tintLanes = 0;
         for (int c = 0; c < 3; ++c) {
@@ -192,66 +203,49 @@ void DDImage::NormalBlt(Image* srcImage, int x, int y, const Rect& sr, const Col
             tintLanes |= tint[c] << f.channel[c].shift;
         }
         const uint64_t h32 = f.bitCount == 32 ? 0 : 1; // 32-bit coloured rules drop the rounding term
-        for (int i = 0; i < sr.height; ++i) {
-            const size_t at = size_t(sr.y + i) * size_t(src->width) + size_t(sr.x);
-            const uint32_t* n = native + at;
-            const uint8_t* rl = runs + at;
-            for (int j = 0; j < sr.width;) {
-                const int len = std::max(1, std::min<int>(rl[j], sr.width - j));
-                const uint32_t sa = n[j] >> 24;
-                const int dx = x + j, dy = y + i;
-                // The kernels tell the classes apart themselves, so neighbouring runs go in one call;
-                // only long transparent runs (skipped) and long opaque ones (copied) split a row.
-                // Narrow draws (sprites, glyphs) go row by row without looking at the runs at all.
-                const bool narrow = sr.width <= 64;
-                auto longRun = [white](uint32_t a, int n) { return (a == 0 && n >= 32) || (white && a == 255 && n >= 64); };
-                if (fast && (narrow || !longRun(sa, len))) {
-                    int end = narrow ? sr.width : j + len;
-                    while (end < sr.width) {
-                        const int more = std::max(1, std::min<int>(rl[end], sr.width - end));
-                        if (longRun(n[end] >> 24, more)) break;
-                        end += more;
-                    }
-                    if (white)
-                        kernels::BlendNative(Row32(s, dx, dy), n + j, end - j);
-                    else
-                        kernels::TintNative(Row32(s, dx, dy), n + j, end - j, tintLanes, ca);
-                    j = end;
-                    continue;
+        // One pixel by the general mask rules, by its own alpha class.
+        auto general = [&](int dx, int dy, uint32_t n) {
+            const uint32_t sa = n >> 24;
+            if (sa == 0) return;
+            if (white && sa == 255) {
+                s.Set(dx, dy, n);
+            } else if (white) {
+                s.Set(dx, dy, ScaledDest(f, s.Get(dx, dy), 256 - sa) + n);
+            } else if (sa == 255 && ca == 255) {
+                uint32_t v = 0;
+                for (int c = 0; c < 3; ++c) {
+                    const Channel& ch = f.channel[c];
+                    v |= uint32_t((uint64_t(n & ch.mask) * tint[c] + h32 * Half(ch)) >> 8) & ch.mask;
                 }
-                if (sa == 0) {
-                } else if (white && sa == 255) {
-                    if (f.bitCount == 32)
-                        kernels::CopyBytes(Row32(s, dx, dy), n + j, size_t(len) * 4);
-                    else
-                        for (int k = 0; k < len; ++k) s.Set(dx + k, dy, n[j + k]);
-                } else if (white) {
-                    for (int k = 0; k < len; ++k)
-                        s.Set(dx + k, dy, ScaledDest(f, s.Get(dx + k, dy), 256 - (n[j + k] >> 24)) + n[j + k]);
-                } else if (sa == 255 && ca == 255) {
-                    for (int k = 0; k < len; ++k) {
-                        uint32_t v = 0;
-                        for (int c = 0; c < 3; ++c) {
-                            const Channel& ch = f.channel[c];
-                            v |= uint32_t((uint64_t(n[j + k] & ch.mask) * tint[c] + h32 * Half(ch)) >> 8) & ch.mask;
-                        }
-                        s.Set(dx + k, dy, v);
-                    }
-                } else {
-                    for (int k = 0; k < len; ++k) {
-                        const uint32_t a2 = (n[j + k] >> 24) * ca / 255;
-                        const uint32_t d = s.Get(dx + k, dy);
-                        uint32_t v = 0;
-                        for (int c = 0; c < 3; ++c) {
-                            const Channel& ch = f.channel[c];
-                            v |= uint32_t((uint64_t(n[j + k] & ch.mask) * tint[c] + uint64_t(d & ch.mask) * (256 - a2) +
-                                           h32 * Half(ch)) >> 8) & ch.mask;
-                        }
-                        s.Set(dx + k, dy, v);
-                    }
+                s.Set(dx, dy, v);
+            } else {
+                const uint32_t a2 = sa * ca / 255;
+                const uint32_t d = s.Get(dx, dy);
+                uint32_t v = 0;
+                for (int c = 0; c < 3; ++c) {
+                    const Channel& ch = f.channel[c];
+                    v |= uint32_t((uint64_t(n & ch.mask) * tint[c] + uint64_t(d & ch.mask) * (256 - a2) +
+                                   h32 * Half(ch)) >> 8) & ch.mask;
                 }
-                j += len;
+                s.Set(dx, dy, v);
             }
+        };
+        for (int i = 0; i < sr.height; ++i) {
+            const uint32_t* n = native + size_t(sr.y + i) * size_t(src->width);
+            const int dy = y + i;
+            // Transparent spans are skipped, opaque ones copied (tinted ones blend with the rest); the
+            // kernels tell the classes apart themselves inside a Blend span.
+            spans.ForEach(sr.y + i, sr.x, sr.x + sr.width, !white, [&](OpacitySpans::Kind kind, int a, int b) {
+                const int dx = x + a - sr.x;
+                if (kind == OpacitySpans::Kind::Copy && f.bitCount == 32)
+                    kernels::CopyBytes(Row32(s, dx, dy), n + a, size_t(b - a) * 4);
+                else if (fast && white)
+                    kernels::BlendNative(Row32(s, dx, dy), n + a, b - a);
+                else if (fast)
+                    kernels::TintNative(Row32(s, dx, dy), n + a, b - a, tintLanes, ca);
+                else
+                    for (int k = a; k < b; ++k) general(dx + k - a, dy, n[k]);
+            });
         }
         UnlockSurface();
         return;
@@ -259,11 +253,18 @@ void DDImage::NormalBlt(Image* srcImage, int x, int y, const Rect& sr, const Col
 
     // Opaque or keyed source without a surface: its native values, skipping transparent ones.
     const bool keyed = src->HasTransparency();
+    const OpacitySpans* spans = keyed && f.bitCount == 32 ? &src->GetOpacitySpans() : nullptr;
     for (int i = 0; i < sr.height; ++i) {
         const uint32_t* n = native + size_t(sr.y + i) * size_t(src->width) + size_t(sr.x);
         if (f.bitCount == 32) {
-            if (keyed)
-                kernels::CopyVisible(Row32(s, x, y + i), n, sr.width);
+            if (spans)
+                spans->ForEach(sr.y + i, sr.x, sr.x + sr.width, false, [&](OpacitySpans::Kind kind, int a, int b) {
+                    uint32_t* d = Row32(s, x + a - sr.x, y + i);
+                    if (kind == OpacitySpans::Kind::Copy)
+                        kernels::CopyBytes(d, n + a - sr.x, size_t(b - a) * 4);
+                    else
+                        kernels::CopyVisible(d, n + a - sr.x, b - a);
+                });
             else
                 kernels::CopyBytes(Row32(s, x, y + i), n, size_t(sr.width) * 4);
         } else {

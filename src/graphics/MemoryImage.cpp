@@ -39,12 +39,17 @@ const uint32_t* MemoryImage::SourceRow(int x, int y, int count, uint32_t* scratc
 
 // ---- Pixels and flags ---------------------------------------------------------------------------
 
-void MemoryImage::BitsChanged() {
-    ContentChanged();
-    bitsChanged = true;
+void MemoryImage::DropPixelCaches() {
     nativeAlphaData.reset();
     runLengthAlphaData.reset();
     runLengthColorData.reset();
+    opacitySpans.reset();
+}
+
+void MemoryImage::BitsChanged() {
+    ContentChanged();
+    bitsChanged = true;
+    DropPixelCaches();
 }
 
 void MemoryImage::PurgeNativeData() {
@@ -221,6 +226,18 @@ uint8_t* MemoryImage::GetRunLengthAlphaData() {
     return runLengthAlphaData.get();
 }
 
+const OpacitySpans& MemoryImage::GetOpacitySpans() {
+    if (opacitySpans) return *opacitySpans;
+    // Found from the pixels themselves: a display image holding only its surface reads them back first,
+    // so spans are never found from pixels that are not there yet.
+    if (!HasPixels()) GetBits();
+    CommitBits();
+    if (!opacitySpans)
+        opacitySpans = std::make_unique<OpacitySpans>(
+            OpacitySpans::Find(width, height, [this](int y, uint32_t* scratch) { return SourceRow(0, y, width, scratch); }));
+    return *opacitySpans;
+}
+
 uint8_t* MemoryImage::GetRunLengthColorData(int bitsPerPixel, uint32_t redMask, uint32_t greenMask,
                                             uint32_t blueMask) {
     const NativeFormat format{bitsPerPixel, redMask, greenMask, blueMask};
@@ -270,7 +287,7 @@ void MemoryImage::Blt(Image* srcImage, int x, int y, const Rect& srcRect, const 
     uint32_t* dst = GetBits();
     if (!dst) return;
     std::vector<uint32_t> scratch(size_t(sr.width));
-    const uint8_t* runs = (drawMode == DRAWMODE_NORMAL && opaqueDest && white) ? src->GetRunLengthAlphaData() : nullptr;
+    const OpacitySpans* spans = (drawMode == DRAWMODE_NORMAL && opaqueDest && white) ? &src->GetOpacitySpans() : nullptr;
     const uint8_t* sat = SaturationTable();
     for (int i = 0; i < sr.height; ++i) {
         const uint32_t* s = src->SourceRow(sr.x, sr.y + i, sr.width, scratch.data());
@@ -280,17 +297,21 @@ void MemoryImage::Blt(Image* srcImage, int x, int y, const Rect& srcRect, const 
                 for (int j = 0; j < sr.width; ++j) d[j] = blend::Add(s[j], d[j], sat);
             else
                 for (int j = 0; j < sr.width; ++j) d[j] = blend::AddColored(s[j], d[j], color, sat);
-        } else if (runs) {
-            const uint8_t* rl = runs + size_t(sr.y + i) * size_t(src->width) + size_t(sr.x);
-            for (int j = 0; j < sr.width;) {
-                const int n = std::min<int>(rl[j], sr.width - j);
-                const uint32_t a = s[j] >> 24;
-                if (a == 255)
-                    std::memcpy(d + j, s + j, size_t(n) * 4);
-                else if (a != 0)
-                    for (int k = j; k < j + n; ++k) d[k] = blend::OverOpaque(s[k], d[k]);
-                j += std::max(n, 1);
-            }
+        } else if (spans) {
+            spans->ForEach(sr.y + i, sr.x, sr.x + sr.width, false, [&](OpacitySpans::Kind kind, int a, int b) {
+                const int j0 = a - sr.x, j1 = b - sr.x;
+                if (kind == OpacitySpans::Kind::Copy) {
+                    std::memcpy(d + j0, s + j0, size_t(j1 - j0) * 4);
+                    return;
+                }
+                for (int k = j0; k < j1; ++k) {
+                    const uint32_t alpha = s[k] >> 24;
+                    if (alpha == 255)
+                        d[k] = s[k];
+                    else if (alpha != 0)
+                        d[k] = blend::OverOpaque(s[k], d[k]);
+                }
+            });
         } else if (white) {
             for (int j = 0; j < sr.width; ++j) d[j] = blend::Over(s[j], d[j], s[j] >> 24);
         } else {

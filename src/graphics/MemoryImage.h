@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "graphics/Image.h"
+#include "graphics/OpacitySpans.h"
 
 namespace Kalder {
 
@@ -10,8 +11,9 @@ class ImageRegistry;
 
 // An image whose pixels live in memory: 32-bit words (red in the low byte, alpha in the high byte,
 // not premultiplied), or 8-bit indices into a 256-entry colour table. It draws in software and keeps
-// caches derived from its pixels (run lengths, premultiplied display-format copies) for the display
-// image's fast blitters. Every operation that writes pixels ends with BitsChanged, which drops them.
+// caches derived from its pixels (run lengths, opacity spans, premultiplied display-format copies) for
+// the display image's fast blitters. Every operation that writes pixels ends with BitsChanged, which
+// drops them.
 class MemoryImage : public Image {
 public:
     // Written after the last pixel whenever the 32-bit pixels are allocated.
@@ -34,6 +36,8 @@ public:
     // The same byte format over two classes: black in the native data, and the rest.
     virtual uint8_t* GetRunLengthColorData(int bitsPerPixel, uint32_t redMask, uint32_t greenMask,
                                            uint32_t blueMask);
+    // Each row cut into spans to skip, copy and blend, found on first use.
+    const OpacitySpans& GetOpacitySpans();
     virtual void BitsChanged();
     // Recomputes hasTransparency and hasAlpha when the pixels changed (unless they were forced).
     virtual void CommitBits();
@@ -67,6 +71,8 @@ public:
 protected:
     void AllocateBits(); // zeroed, with the guard word
     void FreePixels();
+    // Drops every cache derived from the pixels.
+    void DropPixelCaches();
 
     ImageRegistry* registry = nullptr;
     std::unique_ptr<uint32_t[]> bits;
@@ -79,6 +85,7 @@ protected:
     std::unique_ptr<uint32_t[]> nativeAlphaData;
     std::unique_ptr<uint8_t[]> runLengthAlphaData;
     std::unique_ptr<uint8_t[]> runLengthColorData;
+    std::unique_ptr<OpacitySpans> opacitySpans;
     bool bitsChanged = false;
 
 private:

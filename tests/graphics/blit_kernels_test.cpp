@@ -1,7 +1,9 @@
 // The blitters' row kernels: every instruction-set level this machine can run gives the plain level's
-// bytes, and the plain level gives the general mask-and-shift rules' bytes.
+// bytes, the plain level gives the general mask-and-shift rules' bytes, and draws that skip and copy
+// whole spans give the bytes of the kernels run over every pixel.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <random>
@@ -11,6 +13,7 @@
 #include "graphics/DDImage.h"
 #include "graphics/DDInterface.h"
 #include "graphics/Graphics.h"
+#include "graphics/OpacitySpans.h"
 
 using namespace Kalder;
 using kernels::SimdLevel;
@@ -190,6 +193,132 @@ TEST_F(BlitKernels, WholeDrawsMatchTheGeneralRules) {
         EXPECT_EQ(draw(true), general) << kernels::SimdLevelName(level);
     }
     kernels::SetByteWisePathsEnabled(true);
+}
+
+TEST_F(BlitKernels, SpanDrawsGiveTheBytesOfWholeRows) {
+    // Pictures with transparent, opaque and partial runs on both sides of the span thresholds (odd
+    // width, one empty row, one solid row), drawn plain, tinted and keyed, cut by source rectangles
+    // starting and ending in every kind of span and by every edge of the screen. Each draw must give
+    // what the plain kernels give run over each whole clipped row, at every level and by the general
+    // rules.
+    const int w = 257, h = 7, sw = 300, sh = 24;
+    std::mt19937 rng(19);
+    std::vector<uint32_t> art(size_t(w) * h), keyedArt(art.size());
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w;) {
+            const uint32_t kind = y == 2 ? 0 : y == 4 ? 1 : rng() % 3;
+            const int run = std::min(w - x, 1 + int(rng() % 110));
+            for (int k = 0; k < run; ++k, ++x) {
+                uint32_t p = rng() & 0x00FFFFFF;
+                if (kind == 1) p |= 0xFF000000;
+                if (kind == 2) p |= (1 + rng() % 254) << 24;
+                art[size_t(y * w + x)] = p;
+                keyedArt[size_t(y * w + x)] = kind == 0 ? p : p | 0xFF000000;
+            }
+        }
+    auto dd = Display(sw, sh);
+    DDImage picture(dd.get()), keyedPicture(dd.get());
+    MemoryImage keyedInMemory; // no surface of its own: drawn from its native values
+    picture.SetBits(art.data(), w, h);
+    keyedPicture.SetBits(keyedArt.data(), w, h);
+    keyedInMemory.SetBits(keyedArt.data(), w, h);
+    ASSERT_TRUE(picture.HasAlpha());
+    ASSERT_TRUE(!keyedPicture.HasAlpha() && keyedPicture.HasTransparency());
+    ASSERT_TRUE(keyedPicture.GenerateDDSurface());
+    // The art has spans of every kind, skipped runs inside rows among them.
+    int copies = 0, innerSkips = 0;
+    for (int y = 0; y < h; ++y) {
+        int at = 0;
+        picture.GetOpacitySpans().ForEach(y, 0, w, false, [&](OpacitySpans::Kind kind, int from, int to) {
+            copies += kind == OpacitySpans::Kind::Copy;
+            innerSkips += at > 0 && from > at;
+            at = to;
+        });
+    }
+    ASSERT_GE(copies, 2);
+    ASSERT_GE(innerSkips, 2);
+
+    std::vector<uint32_t> background(size_t(sw) * sh);
+    for (auto& p : background) p = rng() & 0x00FFFFFF;
+    Surface& screen = *dd->GetScreenImage()->GetSurface();
+    auto reset = [&] {
+        for (int y = 0; y < sh; ++y) std::copy_n(background.data() + size_t(y) * sw, sw, reinterpret_cast<uint32_t*>(screen.Row(y)));
+    };
+    auto pixels = [&] {
+        std::vector<uint32_t> out(background.size());
+        for (int y = 0; y < sh; ++y) std::copy_n(reinterpret_cast<const uint32_t*>(screen.Row(y)), sw, out.data() + size_t(y) * sw);
+        return out;
+    };
+
+    struct Source {
+        const char* name;
+        MemoryImage* image;
+        const std::vector<uint32_t>* art;
+    };
+    const Source sources[] = {{"alpha", &picture, &art}, {"keyed", &keyedPicture, &keyedArt}, {"keyed in memory", &keyedInMemory, &keyedArt}};
+    const Color colours[] = {Color::White, Color(250, 128, 7, 255), Color(90, 200, 255, 190)};
+    const int x0s[] = {0, 1, 31, 32, 33, 63, 64, 65, 100, 200, 256};
+    const int widths[] = {1, 7, 16, 33, 100, 257};
+    const struct {
+        int x, y;
+    } places[] = {{5, 3}, {-40, 1}, {sw - 60, 9}, {20, -3}, {-9, sh - 4}};
+
+    for (const Source& src : sources) {
+        const uint32_t* native = src.image->GetNativeAlphaData(32, 0xFF0000, 0xFF00, 0xFF);
+        for (const Color& colour : colours)
+            for (int x0 : x0s)
+                for (int width : widths)
+                    for (const auto& at : places) {
+                        const Rect part(x0, 1, std::min(width, w - x0), h - 2 + (x0 & 1));
+                        const bool white = colour == Color::White;
+                        // Expected: the plain kernels over each whole visible row of the draw.
+                        ASSERT_TRUE(kernels::SetSimdLevel(SimdLevel::Plain));
+                        reset();
+                        const uint32_t ca = uint32_t(colour.alpha);
+                        const uint32_t tint = uint32_t(colour.red) * ca / 255 << 16 | uint32_t(colour.green) * ca / 255 << 8 |
+                                              uint32_t(colour.blue) * ca / 255;
+                        const int left = std::max(0, at.x), right = std::min(sw, at.x + part.width);
+                        for (int i = 0; i < part.height && right > left; ++i) {
+                            const int dy = at.y + i;
+                            if (dy < 0 || dy >= sh) continue;
+                            const size_t from = size_t(part.y + i) * w + size_t(part.x + left - at.x);
+                            uint32_t* d = reinterpret_cast<uint32_t*>(screen.Row(dy)) + left;
+                            if (!white)
+                                kernels::TintNative(d, native + from, right - left, tint, ca);
+                            else if (src.image == &picture)
+                                kernels::BlendNative(d, native + from, right - left);
+                            else if (src.image == &keyedInMemory)
+                                kernels::CopyVisible(d, native + from, right - left);
+                            else // a keyed surface copies its own display values where the picture shows
+                                for (int k = 0; k < right - left; ++k)
+                                    if ((*src.art)[from + size_t(k)] >> 24)
+                                        d[k] = keyedPicture.GetSurface()->Get(part.x + left - at.x + k, part.y + i);
+                        }
+                        const std::vector<uint32_t> expected = pixels();
+
+                        auto draw = [&] {
+                            reset();
+                            Graphics g(dd->GetScreenImage());
+                            g.SetColorizeImages(!white);
+                            g.SetColor(colour);
+                            g.DrawImage(src.image, at.x, at.y, part);
+                            return pixels();
+                        };
+                        std::vector<SimdLevel> levels = WiderLevels();
+                        levels.insert(levels.begin(), SimdLevel::Plain);
+                        for (SimdLevel level : levels) {
+                            ASSERT_TRUE(kernels::SetSimdLevel(level));
+                            ASSERT_EQ(draw(), expected) << src.name << " at " << kernels::SimdLevelName(level) << ", colour alpha "
+                                                        << colour.alpha << ", columns " << part.x << "+" << part.width << " to "
+                                                        << at.x << "," << at.y;
+                        }
+                        kernels::SetByteWisePathsEnabled(false);
+                        const std::vector<uint32_t> general = draw();
+                        kernels::SetByteWisePathsEnabled(true);
+                        ASSERT_EQ(general, expected) << src.name << " by the general rules, colour alpha " << colour.alpha
+                                                     << ", columns " << part.x << "+" << part.width << " to " << at.x << "," << at.y;
+                    }
+    }
 }
 
 } // namespace
