@@ -83,6 +83,11 @@ void KalderApp::CreateWidgetManager() {
     input_.Attach(widgetManager_, mainWindow_.get());
 }
 
+void KalderApp::UseWindow(std::unique_ptr<platform::Window> window) {
+    mainWindow_ = std::move(window);
+    input_.Attach(widgetManager_, mainWindow_.get());
+}
+
 bool KalderApp::StatsAskedByEnvironment() {
     const char* value = std::getenv("ORRIN_STATS");
     return value && value[0] && std::string(value) != "0";

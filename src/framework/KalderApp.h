@@ -223,6 +223,9 @@ protected:
     void SetClock(std::unique_ptr<platform::Clock> clock);
     // Makes the widget manager (Init does; tests of the loop without a window call it themselves).
     void CreateWidgetManager();
+    // A window of the caller's own in place of the backend's, for input and waiting only (tests
+    // of the loop; it is not opened).
+    void UseWindow(std::unique_ptr<platform::Window> window);
     // The loading counts as done, as an update finds it after the loading thread (tests).
     void MarkLoaded() { loadingDone_ = loaded_ = true; }
 

@@ -43,6 +43,8 @@ void WidgetManager::AddWidget(Widget* w) {
         widgets.push_back(w);
         w->Attached(this);
         MarkDirty(w);
+        // A widget just shown may well be animating: its first updates are watched.
+        w->lastChangingPass = updatePass;
     }
     if (cursorShown && w != cursorWidget) BringToFront(cursorWidget);
     RefreshMouse();

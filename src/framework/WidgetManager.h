@@ -53,7 +53,8 @@ public:
     bool UpdateFrame();
     // How many update passes from now may go by before one changes the screen (the least any
     // widget says; Widget::kNoChangeDue for none). A widget that does not know is taken to change at
-    // the next pass while its own updates changed something within the last kRecentPasses.
+    // the next pass while its own updates changed something within the last kRecentPasses, or it
+    // was added as recently.
     int UpdatesBeforeChange() const;
     static constexpr int kRecentPasses = 25;
     // Redraws the dirty widgets into screenImage; true when anything was drawn.
