@@ -3,6 +3,7 @@
 // through both here: PNG must come out byte for byte the same, JPEG and Vorbis within the rounding
 // their different arithmetic allows, and both must refuse the same damaged files.
 #include <gtest/gtest.h>
+#include <png.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -98,6 +99,52 @@ std::vector<uint8_t> Header(uint32_t w, uint32_t h) {
     return body;
 }
 
+// A PNG of the colour type and depth, written by libpng from pseudo-random samples (every
+// palette index valid). With `transparency`, a tRNS chunk: alpha for every palette entry, or a key
+// colour of zero that the first pixel, zeroed, is sure to match.
+std::vector<uint8_t> PngOf(int type, int depth, bool interlaced, bool transparency) {
+    const int w = 13, h = 7;  // odd, so Adam7's passes end part-way
+    const int channels = type == PNG_COLOR_TYPE_RGB ? 3 : type == PNG_COLOR_TYPE_GRAY_ALPHA ? 2
+                       : type == PNG_COLOR_TYPE_RGB_ALPHA ? 4 : 1;
+    const size_t rowBytes = (size_t(w) * channels * depth + 7) / 8;
+    std::vector<std::vector<uint8_t>> rows(h, std::vector<uint8_t>(rowBytes));
+    uint32_t seed = uint32_t(type * 131 + depth * 7 + interlaced);
+    for (auto& row : rows)
+        for (uint8_t& b : row) b = uint8_t((seed = seed * 1664525u + 1013904223u) >> 24);
+    std::fill_n(rows[0].begin(), std::min(rowBytes, size_t(channels * depth + 7) / 8), 0);
+
+    std::vector<uint8_t> out;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    png_set_write_fn(
+        png, &out,
+        [](png_structp p, png_bytep data, png_size_t n) {
+            auto* v = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(p));
+            v->insert(v->end(), data, data + n);
+        },
+        nullptr);
+    png_set_IHDR(png, info, w, h, depth, type, interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    std::vector<png_color> palette;
+    std::vector<png_byte> alpha;
+    if (type == PNG_COLOR_TYPE_PALETTE) {
+        for (int i = 0; i < (1 << depth); ++i) {
+            palette.push_back({png_byte(i * 37), png_byte(255 - i), png_byte(i * 11)});
+            alpha.push_back(png_byte(i * 53));
+        }
+        png_set_PLTE(png, info, palette.data(), int(palette.size()));
+    }
+    png_color_16 key{};
+    if (transparency) png_set_tRNS(png, info, alpha.data(), int(alpha.size()), alpha.empty() ? &key : nullptr);
+    std::vector<png_bytep> pointers;
+    for (auto& row : rows) pointers.push_back(row.data());
+    png_write_info(png, info);
+    png_write_image(png, pointers.data());
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return out;
+}
+
 void ExpectSane(const std::unique_ptr<LoadedImage>& image, const std::string& what) {
     if (!image) return;
     EXPECT_TRUE(image->width > 0 && image->height > 0 && image->width <= kMaxImageSide &&
@@ -122,6 +169,33 @@ TEST(StbDecoders, BakedPngsDecodeToTheSameBytes) {
         ++files;
     }
     std::printf("PNG: %d files, identical\n", files);
+}
+
+// The baked pictures use few of PNG's layouts; every other one a file may have must decode the
+// same too: each colour type and depth, interlaced or not, with and without transparency.
+TEST(StbDecoders, EveryPngLayoutDecodesToTheSameBytes) {
+    const struct {
+        int type;
+        std::vector<int> depths;
+    } layouts[] = {
+        {PNG_COLOR_TYPE_GRAY, {1, 2, 4, 8, 16}}, {PNG_COLOR_TYPE_RGB, {8, 16}},
+        {PNG_COLOR_TYPE_PALETTE, {1, 2, 4, 8}},  {PNG_COLOR_TYPE_GRAY_ALPHA, {8, 16}},
+        {PNG_COLOR_TYPE_RGB_ALPHA, {8, 16}},
+    };
+    for (const auto& layout : layouts)
+        for (int depth : layout.depths)
+            for (bool interlaced : {false, true})
+                for (bool transparency : {false, true}) {
+                    if (transparency && (layout.type & PNG_COLOR_MASK_ALPHA)) continue;  // no tRNS with alpha
+                    const std::vector<uint8_t> png = PngOf(layout.type, depth, interlaced, transparency);
+                    const std::string what = "type " + std::to_string(layout.type) + ", depth " + std::to_string(depth) +
+                                             (interlaced ? ", interlaced" : "") + (transparency ? ", tRNS" : "");
+                    auto desktop = DecodePng(png.data(), png.size());
+                    auto web = stb::DecodePng(png.data(), png.size());
+                    ASSERT_TRUE(desktop) << what;
+                    ASSERT_TRUE(web) << what;
+                    EXPECT_TRUE(Bytes(*web) == Bytes(*desktop)) << what;
+                }
 }
 
 TEST(StbDecoders, BakedJpegsDecodeWithinTheIdctRounding) {
