@@ -261,6 +261,12 @@ void MixerMusicInterface::SetVolume(double volume) {
     for (auto& [id, song] : songs_) ApplyVolume(song);
 }
 
+bool MixerMusicInterface::Fading() const {
+    for (const auto& [id, song] : songs_)
+        if (song.fadeStep != 0.0) return true;
+    return false;
+}
+
 void MixerMusicInterface::Update() {
     if (mixer_) mixer_->CollectRetired();  // a stopped song's stream goes even when nothing else is asked of the mixer
 #if ORRIN_NO_THREADS

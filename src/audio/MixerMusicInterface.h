@@ -46,6 +46,7 @@ public:
     bool IsPlaying(int id) override;
     void SetVolume(double volume) override;
     void Update() override;
+    bool Fading() const override;
     bool LoadSampleWithIntro(int id, const std::string& introName, const std::string& loopName, bool repeats) override;
     bool LoadSample(int id, const std::string& name, bool repeats) override;
 

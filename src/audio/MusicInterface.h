@@ -43,6 +43,8 @@ public:
     virtual void SetVolume(double volume) = 0;
     // One fixed update: advances every fade.
     virtual void Update() = 0;
+    // Whether a fade is under way, so that every update counts (the loop then wakes for each).
+    virtual bool Fading() const { return false; }
     // One sample that plays `introName` once and then loops `loopName` (names without extension).
     // Both must have the same rate and layout.
     virtual bool LoadSampleWithIntro(int id, const std::string& introName, const std::string& loopName,

@@ -52,6 +52,7 @@ public:
     // Widget
     void Draw(Graphics& g) override;
     void Update() override;
+    int UpdatesBeforeChange() const override;
     void MouseMove(int x, int y) override;
     void MouseDown(int x, int y, int clickCount) override;
     using Widget::MouseUp;

@@ -97,6 +97,14 @@ void Board::Update() {
     if ((tick.animating && Every(2)) || (!tick.animating && Every(4))) MarkDirty();
 }
 
+// Update marks the board dirty only on even counts (every second, fourth or sixth), and not at
+// all while paused or without the focus, which only input ends.
+int Board::UpdatesBeforeChange() const {
+    if (flow.paused || !host->FocusState()) return kNoChangeDue;
+    const int next = updateCount == std::numeric_limits<int>::max() ? 0 : updateCount + 1;
+    return next % 2;
+}
+
 void Board::HeroIdle() {
     if (!Every(36) || hero.aboard) return;
     const bool happy = water.y > water.arkLineY + 100;

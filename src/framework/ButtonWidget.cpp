@@ -19,7 +19,7 @@ void ButtonWidget::EnsureFont(int points) {
     if (!font) font = std::make_unique<SysFont>("SansSerif", points, points == 10 ? 0 : 1);
 }
 
-bool ButtonWidget::IsButtonDown() { return isDown && isOver && !disabled; }
+bool ButtonWidget::IsButtonDown() const { return isDown && isOver && !disabled; }
 
 void ButtonWidget::SetDisabled(bool d) {
     Widget::SetDisabled(d);
@@ -53,6 +53,13 @@ void ButtonWidget::Update() {
         overAlpha = std::max(0.0, overAlpha - overAlphaSpeed);
         MarkDirty();
     }
+}
+
+// Held down it ticks its listener, and its hover glow fades out one step an update.
+int ButtonWidget::UpdatesBeforeChange() const {
+    const bool ticking = IsButtonDown() && listener;
+    const bool fading = !isDown && !isOver && overAlpha > 0;
+    return ticking || fading ? 0 : kNoChangeDue;
 }
 
 void ButtonWidget::MouseEnter() {

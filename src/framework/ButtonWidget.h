@@ -20,13 +20,14 @@ public:
 
     // Keeps a duplicate of the font.
     virtual void SetFont(Font* newFont);
-    virtual bool IsButtonDown();
+    virtual bool IsButtonDown() const;
 
     using Widget::MouseUp;
     void SetDisabled(bool d) override;
     void MouseDown(int x, int y, int clickCount) override;
     void MouseUp(int x, int y) override;
     void Update() override;
+    int UpdatesBeforeChange() const override;
     void MouseEnter() override;
     void MouseLeave() override;
     void Draw(Graphics& g) override;

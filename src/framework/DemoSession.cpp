@@ -32,6 +32,8 @@ void DemoSession::TakeDue(int64_t update, std::vector<platform::Event>& out) {
     while (demoNext_ < demo_.size() && demo_[demoNext_].update <= update) out.push_back(demo_[demoNext_++].event);
 }
 
+int64_t DemoSession::NextEventUpdate() const { return demoNext_ < demo_.size() ? demo_[demoNext_].update : -1; }
+
 void DemoSession::Record(int64_t update, const platform::Event& e) { recorder_.Record(update, e); }
 
 void DemoSession::AfterUpdate(int64_t update, WidgetManager& widgets) {

@@ -31,6 +31,8 @@ public:
     bool Replaying() const { return replaying_; }
     // Appends the demo's events due at `update`.
     void TakeDue(int64_t update, std::vector<platform::Event>& out);
+    // The update after which the demo's next event falls due; -1 when none is left.
+    int64_t NextEventUpdate() const;
     void Record(int64_t update, const platform::Event& e);
     // After update `update`: the screenshots due and the frame log's line.
     void AfterUpdate(int64_t update, WidgetManager& widgets);

@@ -92,6 +92,11 @@ void EditWidget::Update() {
     }
 }
 
+// Only the caret blinks by itself, and only while the field has the focus.
+int EditWidget::UpdatesBeforeChange() const {
+    return hasFocus ? std::max(kBlinkTicks - 1 - blinkCounter, 0) : kNoChangeDue;
+}
+
 void EditWidget::GotFocus() {
     Widget::GotFocus();
     caretShown = true;

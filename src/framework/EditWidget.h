@@ -35,6 +35,7 @@ public:
     void Resize(int x, int y, int w, int h) override;
     bool WantsFocus() override { return true; }
     void Update() override;
+    int UpdatesBeforeChange() const override;
     void GotFocus() override;
     void LostFocus() override;
     void KeyChar(char c) override;

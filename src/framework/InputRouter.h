@@ -46,6 +46,8 @@ public:
     void CheckPointer();
     // Once per fixed update: the repeat of a direction held on a pad.
     void Tick();
+    // How many updates pass before Tick repeats a held direction; -1 when none is held.
+    int UpdatesBeforeRepeat() const { return pad_.UpdatesBeforeRepeat(); }
 
     // Cursor kinds: 0 arrow, 1 hand, 2 dragging, 3 text.
     void SetCursorKind(int kind);

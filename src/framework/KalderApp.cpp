@@ -83,6 +83,11 @@ void KalderApp::CreateWidgetManager() {
     input_.Attach(widgetManager_, mainWindow_.get());
 }
 
+void KalderApp::UseWindow(std::unique_ptr<platform::Window> window) {
+    mainWindow_ = std::move(window);
+    input_.Attach(widgetManager_, mainWindow_.get());
+}
+
 bool KalderApp::StatsAskedByEnvironment() {
     const char* value = std::getenv("ORRIN_STATS");
     return value && value[0] && std::string(value) != "0";
@@ -335,12 +340,16 @@ bool KalderApp::RunLoopStep() {
         if (e < updateInterval_) {
             ++stats_.sleepCount;
             slept = updateInterval_ - e;
-            // A still screen on the wall clock wakes for every third update only: the updates that
-            // fell due run together, and the processor rests in between. Virtual time keeps the
-            // exact pacing that recorded runs repeat.
-            if (!clock_->IsVirtual() && loaded_ && int32_t(now - lastChangeTime_) >= kStillAfterMs)
-                slept += 2 * updateInterval_;
-            clock_->Sleep(slept);
+            if (clock_->IsVirtual() || !loaded_) {
+                clock_->Sleep(slept);
+            } else {
+                // On the wall clock the loop sleeps through the updates that change nothing, up to
+                // the one that does; they then run together, as a late loop's do, and input wakes it
+                // at once. Virtual time keeps the exact pacing that recorded runs repeat.
+                const int quiet = std::min(UpdatesBeforeChange(), kLongestWaitMs / updateInterval_);
+                slept = std::min(slept + quiet * updateInterval_, kLongestWaitMs);
+                WaitForInput(slept);
+            }
         }
     }
     if (!loaded_) {
@@ -350,6 +359,21 @@ bool KalderApp::RunLoopStep() {
     }
     DeleteDeferred();
     return updateStep;
+}
+
+int KalderApp::UpdatesBeforeChange() {
+    int quiet = widgetManager_ ? widgetManager_->UpdatesBeforeChange() : Widget::kNoChangeDue;
+    if (MusicFading()) quiet = 0;
+    if (const int repeat = input_.UpdatesBeforeRepeat(); repeat >= 0) quiet = std::min(quiet, repeat);
+    // A demo's event is taken after the update it was recorded at.
+    if (const int64_t next = demo_.NextEventUpdate(); next >= 0)
+        quiet = int(std::clamp<int64_t>(next - updateNumber_ - 1, 0, quiet));
+    return quiet;
+}
+
+void KalderApp::WaitForInput(int ms) {
+    if (mainWindow_ && mainWindow_->WaitForEvent(ms)) return;
+    clock_->Sleep(ms);
 }
 
 void KalderApp::FixedUpdate() {
@@ -362,7 +386,7 @@ void KalderApp::FixedUpdate() {
     input_.Tick();
     if (windowed_ || input_.Active()) {
         ++stats_.fixedUpdateCount;
-        if (widgetManager_->UpdateFrame()) lastChangeTime_ = clock_->Now();
+        widgetManager_->UpdateFrame();
     }
     demo_.AfterUpdate(updateNumber_, *widgetManager_);
     if (options_.ticks >= 0 && updateNumber_ >= options_.ticks) Shutdown();
@@ -371,7 +395,6 @@ void KalderApp::FixedUpdate() {
 bool KalderApp::DrawFrame() {
     uint32_t t0 = clock_->Now();
     bool drawn = widgetManager_->DrawScreen();
-    if (drawn) lastChangeTime_ = t0;
     // A window that lost its picture gets the frame again at once, not with the next change.
     const bool windowWantsFrame = mainWindow_ && mainWindow_->NeedsWholeFrame();
     if (!drawn && !windowWantsFrame && t0 - lastPresentTime_ < 1000) return false;

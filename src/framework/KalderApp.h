@@ -43,7 +43,8 @@ class WidgetManager;
 
 // The application shell: owns the backend (window, clock, sound output, desktop services), the
 // display device, the widget manager, sound and music; runs the fixed-step main loop (one update
-// every 10 ms, drawing only when ahead of schedule and something changed) and the resource-loading
+// every 10 ms, drawing only when ahead of schedule and something changed; on the wall clock it
+// waits for input or the next update that changes something) and the resource-loading
 // thread, keeps open dialogs by id and keeps the settings. Window events reach the widgets through
 // its InputRouter; demos, screenshots and the frame log go through its DemoSession. The game
 // derives from it.
@@ -222,6 +223,9 @@ protected:
     void SetClock(std::unique_ptr<platform::Clock> clock);
     // Makes the widget manager (Init does; tests of the loop without a window call it themselves).
     void CreateWidgetManager();
+    // A window of the caller's own in place of the backend's, for input and waiting only (tests
+    // of the loop; it is not opened).
+    void UseWindow(std::unique_ptr<platform::Window> window);
     // The loading counts as done, as an update finds it after the loading thread (tests).
     void MarkLoaded() { loadingDone_ = loaded_ = true; }
 
@@ -248,9 +252,15 @@ private:
     // Without a loading thread: LoadResourceStep for up to `budgetMs`, or to the end on virtual time.
     void StepLoading(int budgetMs);
     void PrintLoopStats(int loops, uint32_t startTime);
+    // How many updates may run before one changes what is shown or heard: the widgets' word, a
+    // fade, a pad's repeat, a demo's next event.
+    int UpdatesBeforeChange();
+    // Sleeps `ms` unless input comes first.
+    void WaitForInput(int ms);
     // KalderAppAudio.cpp
     void CreateAudio();
     void UpdateMusic();
+    bool MusicFading() const;
     void StopAllMusic();
     void DestroyAudio();
     // Renders that found a song's ring short; -1 without a sound device.
@@ -301,8 +311,9 @@ private:
     int updateInterval_ = 10;
     uint32_t lastUpdateTime_ = 0;
     uint32_t lastPresentTime_ = 0, nextPresentAllowed_ = 0;
-    uint32_t lastChangeTime_ = 0; // when a widget last changed or drew
-    static constexpr int kStillAfterMs = 250;
+    // A still screen's wait for input or the next change is cut short after this (a change no one
+    // announced is then shown this late at most).
+    static constexpr int kLongestWaitMs = 100;
     LoopStats stats_;
 #if !ORRIN_NO_THREADS
     std::thread loadingThread_;

@@ -29,6 +29,8 @@ void KalderApp::UpdateMusic() {
     if (musicInterface_) musicInterface_->Update();
 }
 
+bool KalderApp::MusicFading() const { return musicInterface_ && musicInterface_->Fading(); }
+
 void KalderApp::StopAllMusic() {
     if (musicInterface_) musicInterface_->StopAllMusic();
 }

@@ -69,6 +69,13 @@ void PadKeys::Handle(const Event& e, std::vector<KeyChange>& out) {
     }
 }
 
+int PadKeys::UpdatesBeforeRepeat() const {
+    if (repeatCode_ == 0) return -1;
+    const int next = heldUpdates_ + 1;
+    if (next < kRepeatDelay) return kRepeatDelay - next;
+    return (kRepeatEvery - (next - kRepeatDelay) % kRepeatEvery) % kRepeatEvery;
+}
+
 void PadKeys::Tick(std::vector<KeyChange>& out) {
     if (repeatCode_ == 0) return;
     ++heldUpdates_;

@@ -21,6 +21,8 @@ public:
     void Handle(const platform::Event& e, std::vector<KeyChange>& out);
     // One update: the repeat of the direction held longest.
     void Tick(std::vector<KeyChange>& out);
+    // How many updates pass before Tick repeats a held direction; -1 when none is held.
+    int UpdatesBeforeRepeat() const;
 
     // A held direction repeats after this many updates, then every kRepeatEvery.
     static constexpr int kRepeatDelay = 30, kRepeatEvery = 7;

@@ -87,6 +87,8 @@ void Widget::Move(int nx, int ny) { Resize(nx, ny, width, height); }
 bool Widget::WantsFocus() { return false; }
 void Widget::Draw(Graphics&) {}
 void Widget::Update() { ++updateCount; }
+
+int Widget::UpdatesBeforeChange() const { return kChangeUnknown; }
 void Widget::GotFocus() { hasFocus = true; }
 void Widget::LostFocus() { hasFocus = false; }
 void Widget::KeyChar(char) {}

@@ -1,4 +1,5 @@
 #pragma once
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,13 @@ public:
     virtual bool WantsFocus();
     virtual void Draw(Graphics& g);
     virtual void Update();
+    // How many updates from now pass before this widget changes on its own (a caret's blink, the
+    // next step of an animation): 0 when the very next one may change it, kNoChangeDue when only
+    // input does. The loop wakes by it on a still screen; every update still runs. The default,
+    // kChangeUnknown, leaves it to the manager, which judges by what the widget's updates did lately.
+    static constexpr int kNoChangeDue = INT_MAX;
+    static constexpr int kChangeUnknown = -1;
+    virtual int UpdatesBeforeChange() const;
     virtual void GotFocus();
     virtual void LostFocus();
     virtual void KeyChar(char c);
@@ -119,6 +127,7 @@ public:
     Insets insets;
     bool handCursor = false;
     int updateCount = 0;
+    int lastChangingPass = -1; // the manager's update pass in which Update last marked something dirty
     Widget* tabPrev = nullptr;
     Widget* tabNext = nullptr;
 };

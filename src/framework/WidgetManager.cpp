@@ -43,6 +43,8 @@ void WidgetManager::AddWidget(Widget* w) {
         widgets.push_back(w);
         w->Attached(this);
         MarkDirty(w);
+        // A widget just shown may well be animating: its first updates are watched.
+        w->lastChangingPass = updatePass;
     }
     if (cursorShown && w != cursorWidget) BringToFront(cursorWidget);
     RefreshMouse();
@@ -231,7 +233,7 @@ void WidgetManager::MarkAllDirty() {
 }
 
 bool WidgetManager::UpdateFrame() {
-    dirtySinceUpdate = false;
+    bool changed = false;
     ++updatePass;
     updating_ = true;
     updateCursor_ = widgets.begin();
@@ -240,13 +242,33 @@ bool WidgetManager::UpdateFrame() {
         cursorMoved_ = false;
         if (w->updateStamp != updatePass) {
             w->updateStamp = updatePass;
+            dirtySinceUpdate = false;
             w->Update();
+            // Whatever it marked, itself or others, counts as its own change.
+            if (dirtySinceUpdate) {
+                w->lastChangingPass = updatePass;
+                changed = true;
+            }
         }
         if (!cursorMoved_) ++updateCursor_;
     }
     updating_ = false;
+    dirtySinceUpdate = false;
     navigator_.Refresh();
+    dirtySinceUpdate = dirtySinceUpdate || changed;
     return dirtySinceUpdate;
+}
+
+int WidgetManager::UpdatesBeforeChange() const {
+    int soonest = Widget::kNoChangeDue;
+    for (const Widget* w : widgets) {
+        int n = w->UpdatesBeforeChange();
+        if (n == Widget::kChangeUnknown)
+            n = w->lastChangingPass >= 0 && updatePass - w->lastChangingPass < kRecentPasses ? 0 : Widget::kNoChangeDue;
+        soonest = std::min(soonest, std::max(n, 0));
+        if (soonest == 0) break;
+    }
+    return soonest;
 }
 
 void WidgetManager::DrawWidget(Widget* w, Image* target) {

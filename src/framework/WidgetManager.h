@@ -51,6 +51,12 @@ public:
 
     // One update pass; true when some widget was marked dirty during it.
     bool UpdateFrame();
+    // How many update passes from now may go by before one changes the screen (the least any
+    // widget says; Widget::kNoChangeDue for none). A widget that does not know is taken to change at
+    // the next pass while its own updates changed something within the last kRecentPasses, or it
+    // was added as recently.
+    int UpdatesBeforeChange() const;
+    static constexpr int kRecentPasses = 25;
     // Redraws the dirty widgets into screenImage; true when anything was drawn.
     bool DrawScreen();
     // The screen areas drawn since the last call (a few rectangles, clipped to the screen), so

@@ -43,6 +43,12 @@ public:
 
     // Appends the events that arrived since the last call.
     virtual void PollEvents(std::vector<Event>& out) = 0;
+    // Blocks until an event is waiting or `timeoutMs` have passed, and says true; a window that
+    // cannot block (none on screen, a browser's page) says false at once, and the caller sleeps.
+    virtual bool WaitForEvent(int timeoutMs) {
+        (void)timeoutMs;
+        return false;
+    }
     virtual void CaptureMouse(bool capture) = 0;
     // Whether the pointer is now over the client area (noticed even without motion events).
     virtual bool PointerInside() const = 0;

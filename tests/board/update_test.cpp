@@ -220,3 +220,52 @@ TEST(WholeLevel, AnIdlePlayerLosesToTheFlood) {
 
 } // namespace
 } // namespace Kalder::test
+
+namespace Kalder::test {
+namespace {
+
+// The board's word on when it changes next must never be late: whenever it said an update would
+// pass without a change, that update must not mark it dirty (the loop would sleep through it).
+struct WordKeeper {
+    Board& board;
+    ScratchHost& host;
+    int broken = 0, said = 0;
+    void Ticks(int n) {
+        for (int i = 0; i < n; ++i) {
+            const int quiet = board.UpdatesBeforeChange();
+            said += quiet > 0;
+            board.dirty = false;
+            RunTicks(board, host, 1);
+            if (board.dirty && quiet > 0) ++broken;
+        }
+    }
+};
+
+TEST(Update, TheBoardNeverChangesSoonerThanItSaid) {
+    for (int type : {GameType::Action, GameType::Strategy, GameType::Puzzle, GameType::Stampede}) {
+        SCOPED_TRACE(type);
+        ProcessRandom::Seed(2024);
+        ScratchHost host;
+        auto b = MakeBoard(host, type);
+        WordKeeper word{*b, host};
+        word.Ticks(400); // the intro
+        if (type == GameType::Action) {
+            // animals walking to the ark
+            for (auto [first, second] : b->SolveOrder()) {
+                Click(*b, first.first, first.second);
+                Click(*b, second.first, second.second);
+                word.Ticks(15);
+            }
+        }
+        Parts(*b).flow.paused = true;
+        EXPECT_EQ(b->UpdatesBeforeChange(), Widget::kNoChangeDue);
+        word.Ticks(50);
+        Parts(*b).flow.paused = false;
+        word.Ticks(20000); // on to the flood or the summary, and the fishes after it
+        EXPECT_EQ(word.broken, 0);
+        EXPECT_GT(word.said, 1000); // and it does let the loop sleep
+    }
+}
+
+} // namespace
+} // namespace Kalder::test

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -35,6 +36,7 @@ struct LoopApp : KalderApp {
     }
     using KalderApp::MarkLoaded;
     using KalderApp::SetClock;
+    using KalderApp::UseWindow;
     platform::VirtualClock* clock;
     int updates = 0, drawSteps = 0;
 };
@@ -92,33 +94,142 @@ namespace {
 struct WallClock : platform::VirtualClock {
     bool IsVirtual() const override { return false; }
 };
+
+// A window on the test's clock: its events arrive at set times, and a wait for one moves the
+// clock on to the first arrival or to the end of the wait.
+struct TimedWindow : platform::Window {
+    explicit TimedWindow(platform::VirtualClock& c) : clock(c) {}
+    bool WaitForEvent(int ms) override {
+        uint32_t until = clock.Now() + uint32_t(ms);
+        if (!arrivals.empty()) until = std::min(until, std::max(arrivals.begin()->first, clock.Now()));
+        clock.Advance(int(until - clock.Now()));
+        return true;
+    }
+    void PollEvents(std::vector<platform::Event>& out) override {
+        while (!arrivals.empty() && arrivals.begin()->first <= clock.Now()) {
+            out.push_back(arrivals.begin()->second);
+            arrivals.erase(arrivals.begin());
+        }
+    }
+    bool Open(const std::string&, int, int, bool) override { return true; }
+    bool IsOpen() const override { return true; }
+    void SetTitle(const std::string&) override {}
+    platform::PixelFormat Format() const override { return {}; }
+    bool Present(const void*, int, const std::vector<platform::FrameRect>&) override { return true; }
+    void CaptureMouse(bool) override {}
+    bool PointerInside() const override { return true; }
+    void SetCursor(platform::SystemCursor) override {}
+    void ShowCursor(bool) override {}
+    void Minimize() override {}
+    void ShowAndRaise() override {}
+    bool IsMinimized() const override { return false; }
+
+    platform::VirtualClock& clock;
+    std::multimap<uint32_t, platform::Event> arrivals;
+};
+
+// A loop on the wall clock with a window to wait on; a pass is one turn of Start's loop.
+struct WallLoopApp : LoopApp {
+    WallLoopApp() {
+        auto c = std::make_unique<WallClock>();
+        clock = c.get();
+        SetClock(std::move(c));
+        auto w = std::make_unique<TimedWindow>(*clock);
+        window = w.get();
+        UseWindow(std::move(w));
+    }
+    void Pass() {
+        PumpMessages();
+        ProcessMessageQueue();
+        Step();
+    }
+    TimedWindow* window;
+};
+
+// Changes by itself every `every` updates (never at 0), saying so beforehand when it `announces`,
+// and notes how long after its due time each changing update ran (update n is due at 10n ms).
+struct PacedWidget : Widget {
+    explicit PacedWidget(KalderApp& a) : app(a) { Resize(0, 0, 10, 10); }
+    void Update() override {
+        Widget::Update();
+        if (every == 0 || updateCount % every != 0) return;
+        MarkDirty();
+        lateness = std::max(lateness, int(app.GetClock().Now() - 10 * app.UpdateNumber()));
+    }
+    int UpdatesBeforeChange() const override {
+        if (!announces) return kChangeUnknown;
+        return every == 0 ? kNoChangeDue : every - 1 - updateCount % every;
+    }
+    KalderApp& app;
+    int every = 0;
+    bool announces = false;
+    int lateness = 0;
+};
 } // namespace
 
-// On the wall clock a still screen wakes the loop for every third update, which run together;
-// a changing screen, and virtual time, keep one wake-up per update. No update is lost either way.
-TEST(AppLoop, AStillScreenOnTheWallClockWakesForEveryThirdUpdate) {
+// On the wall clock the loop sleeps through the updates that change nothing and wakes for the one
+// that does, in time; a widget that does not say is trusted to change again soon while its changes
+// come closer than a quarter second apart, and otherwise is shown at most 100 ms late. Virtual
+// time keeps one wake-up per update. No update is lost either way.
+TEST(AppLoop, OnTheWallClockTheLoopWakesForTheUpdatesThatChangeSomething) {
     const struct {
-        bool wall, changing;
-        int mostSleeps, fewestSleeps;
-    } cases[] = {{true, false, 200, 150}, {true, true, 501, 480}, {false, false, 501, 480}};
+        bool wall;
+        int every;
+        bool announces;
+        int fewestSleeps, mostSleeps, mostLateness;
+    } cases[] = {
+        {true, 0, false, 60, 80, 100},    // still: a wake-up every 100 ms, once the first quarter second is over
+        {true, 41, true, 45, 75, 0},      // a caret's blink, said beforehand: in time
+        {true, 1, false, 480, 501, 0},    // changing all the time
+        {true, 20, false, 480, 501, 0},   // changing lately
+        {true, 41, false, 200, 300, 100}, // changes far apart, unsaid: late, but by 100 ms at most
+        {false, 0, false, 480, 501, 0},   // virtual time
+        {false, 41, true, 480, 501, 0},
+    };
     for (const auto& c : cases) {
-        LoopApp app;
-        if (c.wall) {
-            auto clock = std::make_unique<WallClock>();
-            app.clock = clock.get();
-            app.SetClock(std::move(clock));
+        SCOPED_TRACE(testing::Message() << c.wall << " every " << c.every << " " << c.announces);
+        std::unique_ptr<LoopApp> app = c.wall ? std::make_unique<WallLoopApp>() : std::make_unique<LoopApp>();
+        app->MarkLoaded();
+        PacedWidget w(*app);
+        w.every = c.every;
+        w.announces = c.announces;
+        app->GetWidgetManager()->AddWidget(&w);
+        while (app->updates < 500) c.wall ? static_cast<WallLoopApp&>(*app).Pass() : app->Step();
+        EXPECT_LT(app->clock->Now(), 5000u + 100 + 10); // the pace kept
+        EXPECT_GE(app->Stats().sleepCount, c.fewestSleeps);
+        EXPECT_LE(app->Stats().sleepCount, c.mostSleeps);
+        EXPECT_LE(w.lateness, c.mostLateness);
+        if (c.mostLateness == 100 && c.every > 0) {
+            EXPECT_GT(w.lateness, 10) << "the unsaid change did wait";
         }
-        app.MarkLoaded();
-        CountingWidget w;
-        w.changes = c.changing;
-        w.Resize(0, 0, 10, 10);
-        app.GetWidgetManager()->AddWidget(&w);
-        while (app.clock->Now() <= 5000) app.Step();
-        EXPECT_GE(app.updates, 499) << c.wall << c.changing;
-        EXPECT_LE(app.Stats().sleepCount, c.mostSleeps) << c.wall << c.changing;
-        EXPECT_GE(app.Stats().sleepCount, c.fewestSleeps) << c.wall << c.changing;
-        app.GetWidgetManager()->RemoveWidget(&w);
+        app->GetWidgetManager()->RemoveWidget(&w);
     }
+}
+
+// A click on a still screen is handled when it arrives, not at the end of the wait.
+TEST(AppLoop, InputEndsTheWaitAtOnce) {
+    struct ClickLog : Widget {
+        explicit ClickLog(KalderApp& a) : app(a) { Resize(0, 0, 640, 480); }
+        void MouseDown(int, int, int) override { at.push_back(app.GetClock().Now()); }
+        KalderApp& app;
+        std::vector<uint32_t> at;
+    };
+    WallLoopApp app;
+    app.MarkLoaded();
+    ClickLog log(app);
+    app.GetWidgetManager()->AddWidget(&log);
+    for (uint32_t t : {2345u, 3001u, 3002u}) {
+        platform::Event e;
+        e.type = platform::EventType::MouseDown;
+        e.x = e.y = 20;
+        e.clicks = 1;
+        app.window->arrivals.emplace(t, e);
+    }
+    while (app.updates < 500) app.Pass();
+    EXPECT_EQ(log.at, (std::vector<uint32_t>{2345, 3001, 3002}));
+    EXPECT_LT(app.clock->Now(), 5000u + 100 + 10);
+    EXPECT_LE(app.Stats().sleepCount, 80);
+    app.GetWidgetManager()->RemoveWidget(&log);
 }
 
 TEST(AppLoop, FullScreenAndInactiveUpdatesNoWidgets) {

@@ -211,3 +211,30 @@ TEST(EditFieldDraw, SelectionIsFilledInTheSelectionColour) {
 
 } // namespace
 } // namespace Kalder
+
+namespace Kalder {
+namespace {
+
+// The loop sleeps through the updates a screen says change nothing, so the caret's word must hold:
+// it blinks only at an update announced beforehand, and a field without the focus never wakes it.
+TEST(EditField, TheCaretBlinksOnlyWhenItSaidItWould) {
+    Field f;
+    f.manager.SetFocus(&f);
+    int blinks = 0, slept = 0;
+    for (int pass = 0; pass < 300; ++pass) {
+        const int quiet = f.manager.UpdatesBeforeChange();
+        slept += quiet > 0;
+        if (f.manager.UpdateFrame()) {
+            ++blinks;
+            EXPECT_EQ(quiet, 0) << pass;
+        }
+    }
+    EXPECT_GE(blinks, 6);
+    EXPECT_GT(slept, 200);
+    f.manager.SetFocus(nullptr);
+    for (int pass = 0; pass < WidgetManager::kRecentPasses; ++pass) f.manager.UpdateFrame();
+    EXPECT_EQ(f.manager.UpdatesBeforeChange(), Widget::kNoChangeDue);
+}
+
+} // namespace
+} // namespace Kalder

@@ -78,7 +78,10 @@ TEST(PadKeys, AHeldDirectionRepeatsByTheUpdate) {
     std::vector<int> repeatsAt;
     for (int update = 1; update <= PadKeys::kRepeatDelay + 2 * PadKeys::kRepeatEvery; ++update) {
         keys.clear();
+        // The loop sleeps through the updates the pad says repeat nothing.
+        const int quiet = pad.UpdatesBeforeRepeat();
         pad.Tick(keys);
+        EXPECT_EQ(keys.empty(), quiet > 0) << update;
         if (!keys.empty()) {
             EXPECT_EQ(Keys(keys), "+39 ");
             repeatsAt.push_back(update);
@@ -90,6 +93,7 @@ TEST(PadKeys, AHeldDirectionRepeatsByTheUpdate) {
     pad.Handle(Button(platform::PadRight, false), keys);
     for (int update = 0; update < 100; ++update) pad.Tick(keys);
     EXPECT_EQ(Keys(keys), "-39 ") << "released: no more repeats";
+    EXPECT_EQ(pad.UpdatesBeforeRepeat(), -1);
 }
 
 TEST(PadKeys, DemoLinesCarryPadEventsBothWays) {

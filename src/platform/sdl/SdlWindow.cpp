@@ -61,8 +61,12 @@ bool InitVideoAsThisApplication() {
     return started;
 }
 
+// While a joystick is attached, how often a wait for events looks for them.
+constexpr int kPadPollMs = 30;
+
 class SdlWindow : public Window {
 public:
+
     explicit SdlWindow(int scale) : requestedScale_(scale) {}
 
     ~SdlWindow() override {
@@ -129,6 +133,25 @@ public:
     void PollEvents(std::vector<Event>& out) override {
         SDL_Event e;
         while (SDL_PollEvent(&e)) Translate(e, out);
+    }
+
+    bool WaitForEvent(int timeoutMs) override {
+        if (!window_) return false;
+        if (timeoutMs <= 0) return true;
+        // With a joystick attached SDL's wait polls every millisecond, dearer than the sleep it
+        // replaces: then we look in slices, as often as the loop used to wake on a still screen.
+        if (SDL_NumJoysticks() > 0) {
+            const Uint32 end = SDL_GetTicks() + Uint32(timeoutMs);
+            for (;;) {
+                SDL_PumpEvents();
+                const int left = int(end - SDL_GetTicks());
+                if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) || left <= 0) return true;
+                SDL_Delay(Uint32(std::min(left, kPadPollMs)));
+            }
+        }
+        // A null event leaves what arrived in the queue for PollEvents.
+        SDL_WaitEventTimeout(nullptr, timeoutMs);
+        return true;
     }
 
     void CaptureMouse(bool capture) override { SDL_CaptureMouse(capture ? SDL_TRUE : SDL_FALSE); }
