@@ -205,6 +205,8 @@ void ImageFont::Run(Graphics* g, int x, int y, const std::string& text, const Co
     const auto& map = fontData->charMap;
     const int s = pointSize;
     int queued = 0;
+    // Only the buckets between these hold glyphs: a short text need not visit all 256.
+    int lowBucket = 256, highBucket = -1;
     // 64-bit pen: descriptor widths are not bounded, and a long text must not overflow the sum.
     long long curX = x;
     bool full = false;
@@ -245,6 +247,8 @@ void ImageFont::Run(Graphics* g, int x, int y, const std::string& text, const Co
                 // A layer without an image is measured but not drawn, rescaled or not.
                 Image* sheet = L.image ? active->image : nullptr;
                 queue.buckets[size_t(bucket)].push_back({sheet, drawX, drawY, rect, L.drawMode, c});
+                lowBucket = std::min(lowBucket, bucket);
+                highBucket = std::max(highBucket, bucket);
             }
             if (drawnRects) drawnRects->push_back(Rect(drawX, drawY, rect.width, rect.height));
             maxX = std::max(maxX, layerX + advance + kern);
@@ -257,7 +261,8 @@ void ImageFont::Run(Graphics* g, int x, int y, const std::string& text, const Co
     const bool colorize = g->GetColorizeImages();
     const Color oldColor = g->GetColor();
     g->SetColorizeImages(true);
-    for (auto& bucket : queue.buckets) {
+    for (int b = lowBucket; b <= highBucket; ++b) {
+        auto& bucket = queue.buckets[size_t(b)];
         for (const QueuedGlyph& glyph : bucket) {
             if (!glyph.image) continue;
             const int oldMode = g->GetDrawMode();

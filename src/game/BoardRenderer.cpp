@@ -39,16 +39,19 @@ const char* const kTips[4][3] = {
 } // namespace
 
 BoardRenderer::BoardRenderer(const GameAssets& assets, const BoardHost& host, const GameSession& session)
-    : assets_(assets), host_(host), session_(session) {}
+    : assets_(assets), host_(host), session_(session), fadingCells_(kFadingCells) {}
 
 BoardRenderer::~BoardRenderer() = default;
 
 Image* BoardRenderer::Img(int index) const { return assets_.GetImage(index); }
 
 Image* BoardRenderer::Silhouettes() const {
-    if (silhouettes_) return silhouettes_.get();
-    silhouettes_ = std::make_unique<MemoryImage>();
     auto* sheet = dynamic_cast<MemoryImage*>(Img(Img::Animals));
+    const uint64_t stamp = sheet ? sheet->ContentStamp() : 0;
+    if (silhouettes_ && stamp == silhouettesStamp_) return silhouettes_.get();
+    // Made again whenever the sheet changed, as a new picture (with a new stamp of its own).
+    silhouettes_ = std::make_unique<MemoryImage>();
+    silhouettesStamp_ = stamp;
     if (!sheet || !sheet->HasPixels()) return silhouettes_.get();
     const int w = sheet->GetWidth(), h = sheet->GetHeight();
     silhouettes_->Create(w, h);
@@ -84,10 +87,18 @@ void BoardRenderer::DrawShadowed(Graphics& g, Font* font, const std::string& tex
 void BoardRenderer::DrawBoard(const Board& board, Graphics& g) {
     const BoardParts& b = board.View();
     const bool danger = b.water.y < b.water.arkLineY + 20 && b.combo.flash < 1 && InPlay(b.flow.state);
-    DrawSky(b, g);
-    DrawBackWater(b, g, danger);
-    g.DrawImage(Img(Img::Mountain), 0, 0);
-    DrawArkAndHero(b, g);
+    {
+        // The front water's opaque fill covers the board's whole width from its top down: what lies
+        // behind it is drawn above that only. (Each of these sets its own colour before it draws.)
+        Graphics behind = g;
+        const Rect fill = FrontWaterFill(b);
+        if (fill.height > 0 && fill.x <= 0 && fill.x + fill.width >= kBoardWidth && fill.y + fill.height >= kBoardHeight)
+            behind.ClipRect(0, 0, kBoardWidth, fill.y);
+        DrawSky(b, behind);
+        DrawBackWater(b, behind, danger);
+        behind.DrawImage(Img(Img::Mountain), 0, 0);
+        DrawArkAndHero(b, behind);
+    }
     DrawFrontWater(b, g, danger);
     DrawFishes(g, b.effects.fishes);
     DrawBubbles(g, b.effects.bubbles, b.water.y);
@@ -183,13 +194,15 @@ void BoardRenderer::DrawFrontWater(const BoardParts& b, Graphics& g, bool danger
             clip.DrawImage(waves, x - f * 300 - d, b.water.y + i);
         }
     }
-    if (b.combo.flash >= 1) {
+    if (b.combo.flash >= 1)
         g.SetColor(Color(225, 225, 255));
-        g.FillRect(0, b.water.y + 30, 640, 175);
-    } else {
+    else
         g.SetColor(danger ? Color(Clamp255(std::min(b.tips.glowPhase + 45, 255)), 45, 45) : Color(84, 109, 179));
-        g.FillRect(0, b.water.y + 39, 640, 480 - b.water.y - 30);
-    }
+    g.FillRect(FrontWaterFill(b));
+}
+
+Rect BoardRenderer::FrontWaterFill(const BoardParts& b) {
+    return b.combo.flash >= 1 ? Rect(0, b.water.y + 30, 640, 175) : Rect(0, b.water.y + 39, 640, 480 - b.water.y - 30);
 }
 
 void BoardRenderer::DrawFishes(Graphics& g, const std::vector<Fish>& fishes) const {
@@ -333,13 +346,9 @@ void BoardRenderer::DrawMovingAnimals(const BoardParts& b, Graphics& g) const {
                         if (p->alpha > 254) {
                             c.DrawImage(sheet, Rect(left, top, s, s), cell);
                         } else {
-                            // A stretched picture cannot be faded in one step: stretch, then fade.
-                            MemoryImage scaled;
-                            scaled.Create(s, s);
-                            Graphics sg(&scaled);
-                            sg.SetFastStretch(true);
-                            sg.DrawImage(sheet, Rect(0, 0, s, s), cell);
-                            c.DrawImage(&scaled, left, top);
+                            // A stretched picture cannot be faded in one step: stretch, then fade. The
+                            // size changes only every few frames, so the stretch is kept.
+                            c.DrawImage(fadingCells_.Get(sheet, cell, s, s, true), left, top);
                         }
                     } else {
                         c.DrawImage(sheet, left - p->kind * 50, top - 350);

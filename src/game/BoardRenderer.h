@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -7,6 +8,8 @@
 #include "board/Effects.h"
 #include "board/Piece.h"
 #include "graphics/Color.h"
+#include "graphics/Rect.h"
+#include "graphics/StretchCache.h"
 
 namespace Kalder {
 
@@ -47,6 +50,8 @@ private:
     void DrawBackWater(const BoardParts& b, Graphics& g, bool danger) const;
     void DrawArkAndHero(const BoardParts& b, Graphics& g) const;
     void DrawFrontWater(const BoardParts& b, Graphics& g, bool danger) const;
+    // The opaque fill below the front water's waves, in one colour.
+    static Rect FrontWaterFill(const BoardParts& b);
     void DrawGrid(const Board& board, Graphics& g) const;
     void DrawGridAnimal(const BoardParts& b, Graphics& g, const Piece& p, int col, int row, int x, int y) const;
     void DrawKeyCursor(const KeyCursor& cursor, Graphics& g) const;
@@ -74,6 +79,11 @@ private:
     const BoardHost& host_;
     const GameSession& session_;
     mutable std::unique_ptr<MemoryImage> silhouettes_; // made on first use
+    mutable uint64_t silhouettesStamp_ = 0;            // of the sheet they were made from
+    // Fading flying animals, stretched: a pair and its shadows at one size take four, a few pairs
+    // fly at once. Each holds at most 50 x 50 pixels, their display copy and spans (about 21 KiB).
+    static constexpr size_t kFadingCells = 8;
+    mutable StretchCache fadingCells_;
 };
 
 } // namespace Kalder

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "graphics/BlitKernels.h"
 #include "graphics/DDImage.h"
 #include "graphics/DDInterface.h"
 
@@ -20,6 +21,18 @@ uint32_t BlendOnto(const DisplayFormat& f, uint32_t p, uint32_t d) {
         v |= uint32_t((term + uint64_t(d & ch.mask) * (256 - sa) + ch.mask / 2) >> 8) & ch.mask;
     }
     return v;
+}
+
+// The same rule where each channel is a whole byte: per channel
+// ((s x sa / 256) x 255 + d x (256 - sa) + 127) >> 8, masked to the byte. `q` is the pixel's colour
+// moved into the display's byte order, so every channel is worked at the same place in both.
+inline uint32_t BlendOntoBytes(uint32_t q, uint32_t sa, uint32_t d) {
+    const uint32_t k = 256 - sa;
+    auto lane = [&](int shift) {
+        const uint32_t sc = (q >> shift) & 0xFF, dc = (d >> shift) & 0xFF;
+        return ((((sc * sa >> 8) * 255 + dc * k + 127) >> 8) & 0xFF) << shift;
+    };
+    return lane(0) | lane(8) | lane(16);
 }
 
 uint32_t PixelAt(MemoryImage* src, int x, int y) {
@@ -63,14 +76,32 @@ void DDImage::BltStretched(Image* srcImage, const Rect& dr, const FRect& sr, con
             }
         }
     } else if (color == Color::White && (src->HasPixels() || src->GetBits())) {
-        // Nearest pixel in 16.16 fixed point.
+        // Nearest pixel in 16.16 fixed point. The columns are the same on every row, and ascend.
         const int64_t stepX = int64_t(sr.width * 65536.0 / dr.width), stepY = int64_t(sr.height * 65536.0 / dr.height);
         const int64_t startX = int64_t(sr.x * 65536.0), startY = int64_t(sr.y * 65536.0);
+        std::vector<int> cols(size_t(dr.width));
+        for (int j = 0; j < dr.width; ++j) cols[size_t(j)] = std::clamp(int((startX + j * stepX) >> 16), 0, src->width - 1);
+        const int first = cols.front(), span = cols.back() - first + 1;
+        for (int& col : cols) col -= first;
+        std::vector<uint32_t> scratch(static_cast<size_t>(span));
+        const bool fast = kernels::ByteWisePathsEnabled() && f.ByteAligned() && f.ColorBits() == 0x00FFFFFF;
+        const int shift[3] = {f.channel[0].shift, f.channel[1].shift, f.channel[2].shift};
         for (int i = 0; i < dr.height; ++i) {
             const int row = std::clamp(int((startY + i * stepY) >> 16), 0, src->height - 1);
+            const uint32_t* line = src->SourceRow(first, row, span, scratch.data());
+            if (fast) {
+                uint32_t* d = reinterpret_cast<uint32_t*>(s.Row(dr.y + i)) + dr.x;
+                const int w = dr.width;
+                for (int j = 0; j < w; ++j) {
+                    const uint32_t p = line[cols[size_t(j)]];
+                    if (!(p >> 24)) continue;
+                    const uint32_t q = (p & 0xFF) << shift[0] | ((p >> 8) & 0xFF) << shift[1] | ((p >> 16) & 0xFF) << shift[2];
+                    d[j] = BlendOntoBytes(q, p >> 24, d[j]);
+                }
+                continue;
+            }
             for (int j = 0; j < dr.width; ++j) {
-                const int col = std::clamp(int((startX + j * stepX) >> 16), 0, src->width - 1);
-                const uint32_t p = PixelAt(src, col, row);
+                const uint32_t p = line[cols[size_t(j)]];
                 if (p >> 24) s.Set(dr.x + j, dr.y + i, BlendOnto(f, p, s.Get(dr.x + j, dr.y + i)));
             }
         }

@@ -74,8 +74,16 @@ void OpacitySpans::ForEach(int y, int x0, int x1, bool copyIsBlend, F&& f) const
     if (x0 >= x1) return;
     const uint32_t* first = spans_.data() + rowStart_[size_t(y)];
     const uint32_t* last = spans_.data() + rowStart_[size_t(y) + 1];
-    // The first span ending after x0.
-    const uint32_t* s = std::upper_bound(first, last, Pack(x0, Kind(3)));
+    // The first span ending after x0. Most rows hold a few dozen spans at most: a forward scan, eight
+    // at a time, whose loads do not wait on each other's results, beats a binary search there.
+    const uint32_t key = Pack(x0, Kind(3));
+    const uint32_t* s = first;
+    if (last - first > 64) {
+        s = std::upper_bound(first, last, key);
+    } else {
+        while (last - s >= 8 && s[7] <= key) s += 8;
+        while (s != last && *s <= key) ++s;
+    }
     int from = x0;
     Kind pending = Kind::Skip;
     int pendingFrom = x0;

@@ -182,6 +182,13 @@ TEST_F(BlitKernels, WholeDrawsMatchTheGeneralRules) {
         g.SetColor(Color(200, 10, 100, 77));
         g.FillRect(5, 5, 100, 40);
         g.DrawImage(&k, 70, 20);
+        // Nearest-pixel stretches of the alpha art: shrunk, enlarged, and cut by a clip.
+        g.SetFastStretch(true);
+        g.DrawImage(&a, Rect(2, 40, 61, 17), Rect(5, 2, 80, 20));
+        g.DrawImage(&a, Rect(60, 2, 57, 40), Rect(40, 1, 30, 19));
+        Graphics clipped = g;
+        clipped.ClipRect(15, 10, 33, 21);
+        clipped.DrawImage(&a, Rect(9, 4, 50, 50), Rect(0, 0, 50, 23));
         const Surface& s = *dd->GetScreenImage()->GetSurface();
         return std::vector<uint8_t>(s.Pixels(), s.Pixels() + size_t(s.Pitch()) * size_t(s.Height()));
     };

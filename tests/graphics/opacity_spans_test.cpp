@@ -77,51 +77,70 @@ TEST(OpacitySpans, RowsAreCutByWhatDrawingThemTakes) {
 }
 
 TEST(OpacitySpans, ClippedWalksCoverExactlyTheShownPixels) {
-    // For every column range of random rows: the walked pieces lie in the range, left to right and
-    // apart; what they leave out is transparent; Copy pieces are opaque; with copyIsBlend no two
-    // pieces touch (they would have been one call).
+    // For column ranges of random rows: the walked pieces lie in the range, left to right and apart;
+    // what they leave out is transparent; Copy pieces are opaque; with copyIsBlend no two pieces
+    // touch (they would have been one call). Narrow rows are walked over every range; wide rows,
+    // holding more spans than a short row's scan looks through, over random ranges.
     std::mt19937 rng(3);
-    for (int trial = 0; trial < 40; ++trial) {
+    auto randomRow = [&](int w, uint32_t shortestRun, uint32_t longestRun) {
         std::vector<uint32_t> row;
-        const int w = 1 + int(rng() % 90);
+        uint32_t pick = 0;
         while (int(row.size()) < w) {
-            const uint32_t pick = rng() % 3, run = 1 + rng() % 40;
+            pick = (pick + 1 + rng() % 2) % 3; // never the class of the run before
+            const uint32_t run = shortestRun + rng() % (longestRun - shortestRun + 1);
             const uint32_t p = pick == 0 ? kClear : pick == 1 ? kSolid : (rng() % 254 + 1) << 24;
             row.insert(row.end(), run, p);
         }
         row.resize(size_t(w));
+        return row;
+    };
+    auto check = [](const std::vector<uint32_t>& row, const OpacitySpans& spans, int x0, int x1, bool copyIsBlend) {
+        const int w = int(row.size());
+        std::vector<int> covered(size_t(w), 0);
+        int last = x0, pieces = 0;
+        bool touching = false;
+        spans.ForEach(1, x0, x1, copyIsBlend, [&](Kind kind, int from, int to) {
+            ASSERT_LE(last, from);
+            ASSERT_LT(from, to);
+            ASSERT_LE(to, x1);
+            if (pieces++ && from == last) touching = true;
+            for (int x = from; x < to; ++x) {
+                covered[size_t(x)] = 1;
+                if (kind == Kind::Copy) {
+                    ASSERT_EQ(row[size_t(x)] >> 24, 255u) << x;
+                }
+            }
+            if (copyIsBlend) {
+                ASSERT_EQ(kind, Kind::Blend);
+            }
+            last = to;
+        });
+        for (int x = x0; x < x1; ++x) {
+            if (!covered[size_t(x)]) {
+                ASSERT_EQ(row[size_t(x)] >> 24, 0u) << x << " in " << x0 << ".." << x1;
+            }
+        }
+        if (copyIsBlend) {
+            EXPECT_FALSE(touching) << x0 << ".." << x1;
+        }
+    };
+    for (int trial = 0; trial < 40; ++trial) {
+        const int w = 1 + int(rng() % 90);
+        const std::vector<uint32_t> row = randomRow(w, 1, 40);
         const OpacitySpans spans = OpacitySpans::Find(w, 2, [&](int, uint32_t*) { return row.data(); });
         for (bool copyIsBlend : {false, true})
             for (int x0 = 0; x0 < w; ++x0)
-                for (int x1 = x0 + 1; x1 <= w; ++x1) {
-                    std::vector<int> covered(size_t(w), 0);
-                    int last = x0, pieces = 0;
-                    bool touching = false;
-                    spans.ForEach(1, x0, x1, copyIsBlend, [&](Kind kind, int from, int to) {
-                        ASSERT_LE(last, from);
-                        ASSERT_LT(from, to);
-                        ASSERT_LE(to, x1);
-                        if (pieces++ && from == last) touching = true;
-                        for (int x = from; x < to; ++x) {
-                            covered[size_t(x)] = 1;
-                            if (kind == Kind::Copy) {
-                                ASSERT_EQ(row[size_t(x)] >> 24, 255u) << x;
-                            }
-                        }
-                        if (copyIsBlend) {
-                            ASSERT_EQ(kind, Kind::Blend);
-                        }
-                        last = to;
-                    });
-                    for (int x = x0; x < x1; ++x) {
-                        if (!covered[size_t(x)]) {
-                            ASSERT_EQ(row[size_t(x)] >> 24, 0u) << x << " in " << x0 << ".." << x1;
-                        }
-                    }
-                    if (copyIsBlend) {
-                        EXPECT_FALSE(touching) << x0 << ".." << x1;
-                    }
-                }
+                for (int x1 = x0 + 1; x1 <= w; ++x1) check(row, spans, x0, x1, copyIsBlend);
+    }
+    for (int trial = 0; trial < 4; ++trial) {
+        const int w = 6000 + int(rng() % 1000);
+        const std::vector<uint32_t> row = randomRow(w, 32, 140);
+        const OpacitySpans spans = OpacitySpans::Find(w, 2, [&](int, uint32_t*) { return row.data(); });
+        ASSERT_GT(spans.SpanCount() / 2, 64u);
+        for (int k = 0; k < 400; ++k) {
+            const int x0 = int(rng() % uint32_t(w)), x1 = x0 + 1 + int(rng() % uint32_t(w - x0));
+            for (bool copyIsBlend : {false, true}) check(row, spans, x0, x1, copyIsBlend);
+        }
     }
 }
 
