@@ -4,6 +4,7 @@
 
 #include <malloc.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <string>
@@ -90,6 +91,28 @@ void BM_DecodeOneSecond(benchmark::State& state) {
     state.counters["cpu_percent"] = 100.0 * decoding / double(state.iterations());
 }
 BENCHMARK(BM_DecodeOneSecond)->Unit(benchmark::kMillisecond);
+
+// The audio thread's work while only the music plays (the title, the menus): one second of the main
+// song mixed in the device's 1024-frame blocks, its ring topped up between seconds, untimed.
+void BM_MixSongOneSecond(benchmark::State& state) {
+    auto engine = AudioEngine::Offline(44100);
+    MixerMusicInterface music(engine, kGameFolders);
+    if (!LoadGameSongs(music)) {
+        state.SkipWithError("the game's songs are not baked");
+        return;
+    }
+    music.PlayMusic(0, 0, false);
+    std::vector<int16_t> block(size_t(1024) * 2);
+    for (auto _ : state) {
+        state.PauseTiming();
+        music.DecodeAhead();
+        state.ResumeTiming();
+        for (int done = 0; done < 44100; done += 1024) engine->GetMixer()->Render(block.data(), std::min(1024, 44100 - done));
+        benchmark::DoNotOptimize(block.data());
+    }
+    if (engine->GetMixer()->Underruns() > 0) state.SkipWithError("the ring ran short");
+}
+BENCHMARK(BM_MixSongOneSecond)->Unit(benchmark::kMicrosecond);
 
 // Memory while the main song plays: streamed (its decoders and ring), and the same song decoded whole
 // as it used to be held, and all three songs decoded whole at once, as loading once did.

@@ -19,6 +19,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -35,8 +36,8 @@ double Ms(Clock::time_point from, Clock::time_point to) {
     return std::chrono::duration<double, std::milli>(to - from).count();
 }
 
-// User plus system time of the process, in seconds.
-double CpuSeconds(pid_t pid) {
+// User plus system time of the process, in seconds, in clock ticks (1/100 s).
+double TickCpuSeconds(pid_t pid) {
     std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     size_t close = text.rfind(')');
@@ -49,6 +50,24 @@ double CpuSeconds(pid_t pid) {
         if (i == 15) stime = std::stol(f);
     }
     return double(utime + stime) / double(::sysconf(_SC_CLK_TCK));
+}
+
+// Time on a processor of every thread of the process, in seconds: the scheduler's own count in
+// nanoseconds. The tick counts are too coarse for a still screen (a tenth of a percent in ten
+// seconds) and sample a program that sleeps in step with the tick unevenly.
+double CpuSeconds(pid_t pid) {
+    const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+    std::error_code error;
+    double total = 0;
+    bool any = false;
+    for (const auto& task : std::filesystem::directory_iterator(tasks, error)) {
+        std::ifstream in(task.path() / "schedstat");
+        long long ns = 0;
+        if (!(in >> ns)) continue;
+        total += double(ns) * 1e-9;
+        any = true;
+    }
+    return any ? total : TickCpuSeconds(pid);
 }
 
 // A field of /proc/PID/smaps_rollup in MiB, or -1.
@@ -162,7 +181,7 @@ int main(int argc, char** argv) {
     }
 
     char line[256];
-    std::snprintf(line, sizeof line, "mapped_ms=%.0f first_frame_ms=%.0f cpu_percent=%.2f rss_mib=%.1f private_dirty_mib=%.1f\n",
+    std::snprintf(line, sizeof line, "mapped_ms=%.0f first_frame_ms=%.0f cpu_percent=%.3f rss_mib=%.1f private_dirty_mib=%.1f\n",
                   mappedMs, firstFrameMs, cpu0 < 0 || cpu1 < 0 ? -1.0 : 100.0 * (cpu1 - cpu0) / wall, rss, dirty);
     std::fputs(line, stdout);
     if (!outFile.empty()) std::ofstream(outFile, std::ios::app) << line;

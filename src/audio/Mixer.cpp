@@ -240,11 +240,8 @@ void Mixer::Render(int16_t* out, int frames) {
             const VoiceState& s = voices_[v];
             if (s.active && !s.request.paused) MixVoice(v, accum_, n);
         }
-        for (int i = 0; i < n; ++i) {
-            limiter_.Process(accum_[i * 2], accum_[i * 2 + 1]);
-            out[i * 2] = int16_t(accum_[i * 2]);
-            out[i * 2 + 1] = int16_t(accum_[i * 2 + 1]);
-        }
+        limiter_.Process(accum_, n);
+        for (int i = 0; i < n * 2; ++i) out[i] = int16_t(accum_[i]);
         out += n * 2;
         frames -= n;
     }

@@ -17,6 +17,17 @@ float SoftLimiter::Knee(float x) {
     return std::copysign(std::min(y, kFullScale - 1.0f), x);
 }
 
+void SoftLimiter::Process(float* samples, int frames) {
+    if (gain_ == 1.0f && envelope_ <= kThreshold) {
+        int loud = 0;
+        for (int i = 0; i < frames * 2; ++i) loud |= std::abs(samples[i]) > kThreshold;
+        // A quiet block with the gain at rest passes unchanged. The envelope stays below the
+        // threshold through it, and its value there never matters: the next peak above replaces it.
+        if (!loud) return;
+    }
+    for (int i = 0; i < frames; ++i) Process(samples[i * 2], samples[i * 2 + 1]);
+}
+
 void SoftLimiter::Process(float& left, float& right) {
     // The envelope jumps to each new peak and falls slowly, so the gain does not bounce back up
     // between the crests of a tone; the gain itself only smooths the steps of the envelope.

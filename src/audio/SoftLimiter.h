@@ -16,6 +16,8 @@ public:
 
     // Limits one stereo frame in place (16-bit scale).
     void Process(float& left, float& right);
+    // Limits `frames` interleaved stereo frames in place, exactly as frame by frame.
+    void Process(float* samples, int frames);
     float Gain() const { return gain_; }
 
 private:

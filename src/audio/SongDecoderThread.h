@@ -12,12 +12,13 @@
 namespace Kalder {
 
 // The thread that keeps every playing song's ring topped up. It wakes when a song is added and
-// then every `period`, well inside the time a full ring lasts, decodes what each ring has room
-// for, and sleeps again. The main thread adds and removes songs; a song being filled while it is
+// then every `period`, a third of the time a full ring lasts, decodes what each ring has room
+// for (a third of a ring, in one go while the decoder's tables are warm), and sleeps again:
+// a wake-up late by a whole second still finds music in the ring. The main thread adds and removes songs; a song being filled while it is
 // removed stays alive until its fill is over (the thread holds it by a shared pointer meanwhile).
 class SongDecoderThread {
 public:
-    static constexpr std::chrono::milliseconds kPeriod{100};
+    static constexpr std::chrono::milliseconds kPeriod{500};
 
     SongDecoderThread();
     ~SongDecoderThread();  // stops and joins the thread

@@ -81,6 +81,25 @@ SongStream::MixResult SongStream::Mix(float* acc, int frames, uint64_t step, flo
     const uint32_t write = write_.load(std::memory_order_acquire);
     uint32_t read = read_.load(std::memory_order_relaxed);
     uint64_t fraction = fraction_;
+    if (step == kOne && fraction == 0) {
+        // At the output's rate every frame is a ring frame as it stands: a straight run with the
+        // gains, in at most two parts where the ring wraps.
+        const int run = int(std::min(write - read, uint32_t(frames)));
+        for (int done = 0; done < run;) {
+            const uint32_t at = (read + uint32_t(done)) & kMask;
+            const int part = int(std::min(uint32_t(run - done), kCapacity - at));
+            const int16_t* from = &ring_[size_t(at) * 2];
+            float* to = acc + size_t(done) * 2;
+            for (int i = 0; i < part; ++i) {
+                to[i * 2] += float(from[i * 2]) * gl;
+                to[i * 2 + 1] += float(from[i * 2 + 1]) * gr;
+            }
+            done += part;
+        }
+        read_.store(read + uint32_t(run), std::memory_order_release);
+        if (run == frames) return MixResult::Playing;
+        return finished ? MixResult::Ended : MixResult::Short;
+    }
     MixResult result = MixResult::Playing;
     for (int n = 0; n < frames; ++n) {
         const uint32_t available = write - read;

@@ -473,7 +473,14 @@ void KalderApp::DeleteDeferred() {
 
 void KalderApp::PumpMessages() {
     std::vector<Event> events;
-    if (mainWindow_) mainWindow_->PollEvents(events);
+    // Updates that fell due together run many passes within a millisecond: asking the window
+    // (a round of system calls) once in it is enough.
+    const uint32_t now = clock_->Now();
+    if (mainWindow_ && (!windowPolled_ || now != lastWindowPoll_)) {
+        mainWindow_->PollEvents(events);
+        windowPolled_ = true;
+        lastWindowPoll_ = now;
+    }
     for (const Event& e : events) {
         if (closing_) break;
         // While a demo plays, only the player's request to close gets through.

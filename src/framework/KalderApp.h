@@ -300,6 +300,8 @@ private:
     InputRouter input_{*this};
     DemoSession demo_;
     uint32_t lastTimerCheck_ = 0;
+    bool windowPolled_ = false;
+    uint32_t lastWindowPoll_ = 0;
 
     // The loop and the loading thread
     bool closing_ = false;

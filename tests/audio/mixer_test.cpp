@@ -7,6 +7,7 @@
 
 #include "audio/AudioFixtures.h"
 #include "audio/Mixer.h"
+#include "audio/SoftLimiter.h"
 
 namespace Kalder {
 namespace {
@@ -100,6 +101,28 @@ TEST(MixerTest, QuietMixPassesUnchangedAndRecoversAfterALoudMoment) {
     for (size_t i = 4410 + 44100 * 7 / 10; i < values.size(); ++i) {
         ASSERT_EQ(out[i * 2], values[i]) << "frame " << i;
         ASSERT_EQ(out[i * 2 + 1], values[i]) << "frame " << i;
+    }
+}
+
+// The mixer limits a block at a time, skipping the work on quiet blocks: whatever the block size,
+// the samples and the gain must come out exactly as frame by frame, through bursts, a lone peak
+// on a block's edge, the threshold itself and the slow recovery after.
+TEST(MixerTest, TheLimiterByBlocksMatchesItFrameByFrame) {
+    std::vector<float> signal(44100 * 2);
+    for (size_t i = 0; i < signal.size(); ++i)
+        signal[i] = float(15000 * std::sin(double(i) * 0.01) + (i % 7) * 300.0);
+    for (size_t i = 2000; i < 2200; ++i) signal[i] *= 2.7f;  // a burst
+    signal[2 * 2560 + 1] = -40000.0f;                         // a lone peak where a block starts
+    signal[2 * 9000] = SoftLimiter::kThreshold;               // the threshold, not above it
+    for (size_t i = 2 * 30000; i < 2 * 30100; ++i) signal[i] = 36000.0f;
+    for (int block : {1, 7, 256, 1024}) {
+        SoftLimiter byFrame(44100), byBlock(44100);
+        std::vector<float> expected = signal, got = signal;
+        for (size_t i = 0; i < expected.size(); i += 2) byFrame.Process(expected[i], expected[i + 1]);
+        for (int at = 0; at < int(got.size() / 2); at += block)
+            byBlock.Process(got.data() + size_t(at) * 2, std::min(block, int(got.size() / 2) - at));
+        EXPECT_EQ(got, expected) << "blocks of " << block;
+        EXPECT_EQ(byBlock.Gain(), byFrame.Gain());
     }
 }
 

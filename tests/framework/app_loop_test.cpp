@@ -106,6 +106,7 @@ struct TimedWindow : platform::Window {
         return true;
     }
     void PollEvents(std::vector<platform::Event>& out) override {
+        ++polls;
         while (!arrivals.empty() && arrivals.begin()->first <= clock.Now()) {
             out.push_back(arrivals.begin()->second);
             arrivals.erase(arrivals.begin());
@@ -126,6 +127,7 @@ struct TimedWindow : platform::Window {
 
     platform::VirtualClock& clock;
     std::multimap<uint32_t, platform::Event> arrivals;
+    int polls = 0;
 };
 
 // A loop on the wall clock with a window to wait on; a pass is one turn of Start's loop.
@@ -206,7 +208,8 @@ TEST(AppLoop, OnTheWallClockTheLoopWakesForTheUpdatesThatChangeSomething) {
     }
 }
 
-// A click on a still screen is handled when it arrives, not at the end of the wait.
+// A click on a still screen is handled when it arrives, not at the end of the wait; the window is
+// asked for events once a wake-up, not once for each of the updates that then run together.
 TEST(AppLoop, InputEndsTheWaitAtOnce) {
     struct ClickLog : Widget {
         explicit ClickLog(KalderApp& a) : app(a) { Resize(0, 0, 640, 480); }
@@ -229,6 +232,7 @@ TEST(AppLoop, InputEndsTheWaitAtOnce) {
     EXPECT_EQ(log.at, (std::vector<uint32_t>{2345, 3001, 3002}));
     EXPECT_LT(app.clock->Now(), 5000u + 100 + 10);
     EXPECT_LE(app.Stats().sleepCount, 80);
+    EXPECT_LE(app.window->polls, app.Stats().sleepCount + 5);
     app.GetWidgetManager()->RemoveWidget(&log);
 }
 
