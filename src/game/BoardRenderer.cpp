@@ -88,12 +88,17 @@ void BoardRenderer::DrawBoard(const Board& board, Graphics& g) {
     const BoardParts& b = board.View();
     const bool danger = b.water.y < b.water.arkLineY + 20 && b.combo.flash < 1 && InPlay(b.flow.state);
     {
-        // The front water's opaque fill covers the board's whole width from its top down: what lies
-        // behind it is drawn above that only. (Each of these sets its own colour before it draws.)
+        // The front water's opaque fill covers the board's whole width from its top down, and the
+        // solid rows of its last wave join it: what lies behind is drawn above them only. (Each of
+        // these sets its own colour before it draws.)
         Graphics behind = g;
         const Rect fill = FrontWaterFill(b);
-        if (fill.height > 0 && fill.x <= 0 && fill.x + fill.width >= kBoardWidth && fill.y + fill.height >= kBoardHeight)
-            behind.ClipRect(0, 0, kBoardWidth, fill.y);
+        if (fill.height > 0 && fill.x <= 0 && fill.x + fill.width >= kBoardWidth && fill.y + fill.height >= kBoardHeight) {
+            const int lastWave = b.water.y + kFrontWaves - 1;
+            const int solid = WavesSolidFrom();
+            const bool joined = solid < kWaveHeight && fill.y <= lastWave + kWaveHeight;
+            behind.ClipRect(0, 0, kBoardWidth, joined ? std::min(fill.y, lastWave + solid) : fill.y);
+        }
         DrawSky(b, behind);
         DrawBackWater(b, behind, danger);
         behind.DrawImage(Img(Img::Mountain), 0, 0);
@@ -175,9 +180,33 @@ void BoardRenderer::DrawArkAndHero(const BoardParts& b, Graphics& g) const {
     flag.DrawImage(Img(Img::Flag), b.water.arkX + 117, b.water.arkY - Wrap(b.clocks.frame6, 8) * 15);
 }
 
+int BoardRenderer::WavesSolidFrom() const {
+    auto* waves = dynamic_cast<MemoryImage*>(Img(Img::Waves));
+    const uint64_t stamp = waves ? waves->ContentStamp() : 0;
+    if (stamp == wavesSolidStamp_) return wavesSolidFrom_;
+    wavesSolidStamp_ = stamp;
+    wavesSolidFrom_ = kWaveHeight;
+    // Each wave draws one of its 30 frames, 300 pixels wide, into every tile: a narrower picture
+    // would leave gaps, and hides nothing.
+    if (!waves || waves->GetHeight() != kWaveHeight || waves->GetWidth() < 30 * 300 || !waves->HasPixels())
+        return wavesSolidFrom_;
+    const int w = waves->GetWidth();
+    std::vector<uint32_t> scratch(static_cast<size_t>(std::max(w, 0)));
+    for (int y = kWaveHeight - 1; y >= 0; --y) {
+        const uint32_t* row = waves->SourceRow(0, y, w, scratch.data());
+        if (!row || !std::all_of(row, row + w, [](uint32_t p) { return (p >> 24) == 255; })) break;
+        wavesSolidFrom_ = y;
+    }
+    return wavesSolidFrom_;
+}
+
 void BoardRenderer::DrawFrontWater(const BoardParts& b, Graphics& g, bool danger) const {
     Image* waves = Img(Img::Waves);
-    for (int i = 0; i < 10; ++i) {
+    // Every wave is drawn in an opaque colour, so the solid rows of the next one hide all of this one
+    // below its own solid top: each but the last is drawn down to there only.
+    const int solid = WavesSolidFrom();
+    for (int i = 0; i < kFrontWaves; ++i) {
+        const int rows = i + 1 < kFrontWaves && solid < kWaveHeight ? solid + 1 : kWaveHeight;
         const int d = 5 * i;
         Graphics c = g;
         if (b.combo.flash >= 1)
@@ -189,7 +218,7 @@ void BoardRenderer::DrawFrontWater(const BoardParts& b, Graphics& g, bool danger
         c.SetColorizeImages(true);
         for (int x = 0; x < kBoardWidth; x += 300) {
             Graphics clip = c;
-            clip.ClipRect(x - d, b.water.y + i, 300, 30);
+            clip.ClipRect(x - d, b.water.y + i, 300, rows);
             int f = Wrap(x / 300 + b.clocks.frame4, 30);
             clip.DrawImage(waves, x - f * 300 - d, b.water.y + i);
         }

@@ -52,6 +52,12 @@ private:
     void DrawFrontWater(const BoardParts& b, Graphics& g, bool danger) const;
     // The opaque fill below the front water's waves, in one colour.
     static Rect FrontWaterFill(const BoardParts& b);
+    // The front water: waves a row apart, each a strip of the waves picture this tall.
+    static constexpr int kFrontWaves = 10;
+    static constexpr int kWaveHeight = 30;
+    // The first row from which every row of the waves picture is wholly opaque (kWaveHeight when
+    // none is), found again whenever the picture changes.
+    int WavesSolidFrom() const;
     void DrawGrid(const Board& board, Graphics& g) const;
     void DrawGridAnimal(const BoardParts& b, Graphics& g, const Piece& p, int col, int row, int x, int y) const;
     void DrawKeyCursor(const KeyCursor& cursor, Graphics& g) const;
@@ -80,6 +86,8 @@ private:
     const GameSession& session_;
     mutable std::unique_ptr<MemoryImage> silhouettes_; // made on first use
     mutable uint64_t silhouettesStamp_ = 0;            // of the sheet they were made from
+    mutable int wavesSolidFrom_ = kWaveHeight;
+    mutable uint64_t wavesSolidStamp_ = 0;
     // Fading flying animals, stretched: a pair and its shadows at one size take four, a few pairs
     // fly at once. Each holds at most 50 x 50 pixels, their display copy and spans (about 21 KiB).
     static constexpr size_t kFadingCells = 8;
