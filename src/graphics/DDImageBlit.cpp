@@ -288,13 +288,30 @@ void DDImage::AdditiveBlt(Image* srcImage, int x, int y, const Rect& sr, const C
     const bool white = color == Color::White;
     const uint32_t ca = uint32_t(color.alpha & 0xFF);
     const uint32_t colorBits = f.ColorBits();
+    // Byte-wide channels saturate at 255: the same sums worked lane by lane in place. Each lane's
+    // colour factor is the one of the channel the format keeps there.
+    const bool fast = FastFormat(f);
+    uint32_t laneFactor[3] = {256, 256, 256};
+    for (int c = 0; c < 3 && fast; ++c)
+        laneFactor[f.channel[c].shift / 8] = white ? 256 : ca * uint32_t(ColorChannel(color, c)) / 255;
+    auto addBytes = [&](uint32_t d, uint32_t n) {
+        uint32_t v = 0;
+        for (int lane = 0; lane < 3; ++lane) {
+            const uint32_t dc = (d >> (8 * lane)) & 0xFF, nc = (n >> (8 * lane)) & 0xFF;
+            v |= std::min<uint32_t>(laneFactor[lane] * nc / 256 + dc, 255) << (8 * lane);
+        }
+        return v;
+    };
     for (int i = 0; i < sr.height; ++i) {
         const size_t at = size_t(sr.y + i) * size_t(src->width) + size_t(sr.x);
         const uint32_t* n = native + at;
         const uint8_t* rl = runs + at;
         for (int j = 0; j < sr.width;) {
             const int len = std::max(1, std::min<int>(rl[j], sr.width - j));
-            if ((n[j] & colorBits) != 0) {
+            if ((n[j] & colorBits) != 0 && fast) {
+                uint32_t* d = Row32(s, x, y + i);
+                for (int k = j; k < j + len; ++k) d[k] = addBytes(d[k], n[k]);
+            } else if ((n[j] & colorBits) != 0) {
                 for (int k = j; k < j + len; ++k) {
                     const uint32_t d = s.Get(x + k, y + i);
                     uint32_t v = 0;

@@ -151,7 +151,7 @@ TEST_F(BlitKernels, FastFormatMatchesTheMaskRules) {
 
 TEST_F(BlitKernels, WholeDrawsMatchTheGeneralRules) {
     // Random artwork with every alpha class, drawn plain, tinted (full and partial colour alpha),
-    // filled and keyed onto an XRGB screen, once through the byte-wise kernels at every level and once
+    // filled, keyed, stretched and added onto an XRGB screen, once through the byte-wise kernels at every level and once
     // through the general mask rules: the surfaces must be identical.
     std::mt19937 rng(11);
     std::vector<uint32_t> art(97 * 23), keyed(40 * 30);
@@ -189,6 +189,13 @@ TEST_F(BlitKernels, WholeDrawsMatchTheGeneralRules) {
         Graphics clipped = g;
         clipped.ClipRect(15, 10, 33, 21);
         clipped.DrawImage(&a, Rect(9, 4, 50, 50), Rect(0, 0, 50, 23));
+        // Saturating additions, plain and tinted.
+        Graphics add = g;
+        add.SetDrawMode(DRAWMODE_ADDITIVE);
+        add.DrawImage(&a, 11, 4);
+        add.SetColorizeImages(true);
+        add.SetColor(Color(240, 30, 160, 200));
+        add.DrawImage(&a, 21, 30, Rect(3, 1, 60, 20));
         const Surface& s = *dd->GetScreenImage()->GetSurface();
         return std::vector<uint8_t>(s.Pixels(), s.Pixels() + size_t(s.Pitch()) * size_t(s.Height()));
     };
