@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -87,6 +88,8 @@ public:
             }
             videoStarted_ = true;
             pads_ = std::make_unique<SdlPads>();
+            const char* driver = SDL_GetCurrentVideoDriver();
+            driverBlocks_ = driver && (std::strcmp(driver, "x11") == 0 || std::strcmp(driver, "wayland") == 0);
         }
         if (!pathChosen_) {
             pathChosen_ = true;
@@ -138,9 +141,10 @@ public:
     bool WaitForEvent(int timeoutMs) override {
         if (!window_) return false;
         if (timeoutMs <= 0) return true;
-        // With a joystick attached SDL's wait polls every millisecond, dearer than the sleep it
-        // replaces: then we look in slices, as often as the loop used to wake on a still screen.
-        if (SDL_NumJoysticks() > 0) {
+        // SDL blocks on the display's connection only with X11 and Wayland, and not while a
+        // joystick is attached; otherwise its wait polls every millisecond, dearer than the sleep
+        // it replaces. Then we look in slices, as often as the loop used to wake on a still screen.
+        if (!driverBlocks_ || SDL_NumJoysticks() > 0) {
             const Uint32 end = SDL_GetTicks() + Uint32(timeoutMs);
             for (;;) {
                 SDL_PumpEvents();
@@ -466,6 +470,7 @@ private:
     SDL_Texture* texture_ = nullptr;
     SDL_Cursor* cursors_[4] = {};
     std::unique_ptr<SdlPads> pads_;
+    bool driverBlocks_ = false; // the video driver can wait for events without polling
 };
 
 } // namespace

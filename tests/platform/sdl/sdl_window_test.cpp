@@ -92,3 +92,18 @@ TEST_F(SdlWindowTest, TextInputArrivesAsLatin1CharactersAndFramesPresent) {
     EXPECT_TRUE(window->Present(frame.data(), 640 * 4, {}));
     EXPECT_EQ(window->Format().bitsPerPixel, 32);
 }
+
+// Waiting for input only looks: the clicks that ended the wait are all still there, in order, for
+// the next poll, and a wait with nothing coming returns too.
+TEST_F(SdlWindowTest, AWaitLeavesTheEventsForThePoll) {
+    EXPECT_TRUE(window->WaitForEvent(1));
+    EXPECT_TRUE(Pump().empty());
+    PushButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 1, 10, 20);
+    PushButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 1, 10, 20);
+    EXPECT_TRUE(window->WaitForEvent(100000));
+    EXPECT_TRUE(window->WaitForEvent(100000));
+    const std::vector<Event> got = Pump();
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(got[0].type, EventType::MouseDown);
+    EXPECT_EQ(got[1].type, EventType::MouseUp);
+}
