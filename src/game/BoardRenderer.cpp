@@ -21,6 +21,8 @@ namespace Kalder {
 
 namespace {
 
+bool gSkipHidden = true;
+
 int Clamp255(int v) { return std::clamp(v, 0, 255); }
 int Wrap(int v, int n) { return ((v % n) + n) % n; }
 
@@ -42,6 +44,8 @@ BoardRenderer::BoardRenderer(const GameAssets& assets, const BoardHost& host, co
     : assets_(assets), host_(host), session_(session), fadingCells_(kFadingCells) {}
 
 BoardRenderer::~BoardRenderer() = default;
+
+void BoardRenderer::SetHiddenSkipping(bool on) { gSkipHidden = on; }
 
 Image* BoardRenderer::Img(int index) const { return assets_.GetImage(index); }
 
@@ -89,15 +93,14 @@ void BoardRenderer::DrawBoard(const Board& board, Graphics& g) {
     const bool danger = b.water.y < b.water.arkLineY + 20 && b.combo.flash < 1 && InPlay(b.flow.state);
     {
         // The front water's opaque fill covers the board's whole width from its top down, and the
-        // solid rows of its last wave join it: what lies behind is drawn above them only. (Each of
-        // these sets its own colour before it draws.)
+        // solid rows of its waves, one below the other, join it: what lies behind is drawn above
+        // the first wave's solid rows only. (Each of these sets its own colour before it draws.)
         Graphics behind = g;
         const Rect fill = FrontWaterFill(b);
-        if (fill.height > 0 && fill.x <= 0 && fill.x + fill.width >= kBoardWidth && fill.y + fill.height >= kBoardHeight) {
-            const int lastWave = b.water.y + kFrontWaves - 1;
+        if (gSkipHidden && fill.height > 0 && fill.x <= 0 && fill.x + fill.width >= kBoardWidth && fill.y + fill.height >= kBoardHeight) {
             const int solid = WavesSolidFrom();
-            const bool joined = solid < kWaveHeight && fill.y <= lastWave + kWaveHeight;
-            behind.ClipRect(0, 0, kBoardWidth, joined ? std::min(fill.y, lastWave + solid) : fill.y);
+            const bool joined = solid < kWaveHeight && fill.y <= b.water.y + kFrontWaves - 1 + kWaveHeight;
+            behind.ClipRect(0, 0, kBoardWidth, joined ? std::min(fill.y, b.water.y + solid) : fill.y);
         }
         DrawSky(b, behind);
         DrawBackWater(b, behind, danger);
@@ -204,7 +207,7 @@ void BoardRenderer::DrawFrontWater(const BoardParts& b, Graphics& g, bool danger
     Image* waves = Img(Img::Waves);
     // Every wave is drawn in an opaque colour, so the solid rows of the next one hide all of this one
     // below its own solid top: each but the last is drawn down to there only.
-    const int solid = WavesSolidFrom();
+    const int solid = gSkipHidden ? WavesSolidFrom() : kWaveHeight;
     for (int i = 0; i < kFrontWaves; ++i) {
         const int rows = i + 1 < kFrontWaves && solid < kWaveHeight ? solid + 1 : kWaveHeight;
         const int d = 5 * i;

@@ -39,6 +39,9 @@ public:
     void DrawFishes(Graphics& g, const std::vector<Fish>& fishes) const;
     void DrawBubbles(Graphics& g, const std::vector<Bubble>& bubbles, int waterY) const;
 
+    // Off, everything is drawn even where the front water covers it again (tests compare the two).
+    static void SetHiddenSkipping(bool on);
+
     // Centres a text of width w in the panel left of the board frame, or on the frame.
     static int LeftCentre(int w);
     static int BoardCentre(int w);

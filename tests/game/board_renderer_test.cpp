@@ -3,8 +3,11 @@
 
 #include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "board/Board.h"
+#include "framework/WidgetManager.h"
+#include "game/BoardRenderer.h"
 #include "game/GameAssets.h"
 #include "game/GameTestSupport.h"
 #include "graphics/Graphics.h"
@@ -144,6 +147,44 @@ TEST_F(BoardFrames, FlyingAnimalsCastNoSquareShadow) {
         EXPECT_GT(drawn, 500) << "the animal is drawn";
         p.rescued = p.abandoned = false;
     }
+}
+
+// The scenery behind the front water and each wave below the next one's solid rows are not drawn:
+// frames must be the bytes of frames that draw everything, at every water level, calm, in danger and
+// flashing, on a memory image and on the display's screen.
+TEST_F(BoardFrames, WhatTheFrontWaterHidesIsSkippedUnseen) {
+    BoardParts& b = Parts(board());
+    Image* screen = app->GetWidgetManager()->screenImage;
+    ASSERT_TRUE(screen);
+    MemoryImage memory;
+    auto both = [&](Image* target) {
+        std::vector<uint32_t> frames[2];
+        for (bool skip : {true, false}) {
+            BoardRenderer::SetHiddenSkipping(skip);
+            // A translucent memory image blends with what it held: both frames start from nothing.
+            if (target == &memory) memory.Create(640, 480);
+            Graphics g(target);
+            board().Draw(g);
+            auto* image = dynamic_cast<MemoryImage*>(target);
+            const uint32_t* bits = image ? image->GetBits() : nullptr;
+            if (bits) frames[skip].assign(bits, bits + size_t(target->width) * size_t(target->height));
+        }
+        BoardRenderer::SetHiddenSkipping(true);
+        return std::make_pair(frames[1], frames[0]);
+    };
+    for (int state = 0; state < 3; ++state)
+        for (int y : {-60, -20, 0, 150, b.water.arkLineY + 10, 260, 330, 420, 445, 470, 500}) {
+            b.water.y = y;
+            b.combo.flash = state == 2 ? 3 : 0;
+            b.tips.glowPhase = 90;
+            b.water.arkLineY = state == 1 ? 600 : 200; // danger while the water is above the line
+            for (Image* target : {static_cast<Image*>(&memory), screen}) {
+                const auto [skipped, whole] = both(target);
+                ASSERT_FALSE(whole.empty());
+                EXPECT_TRUE(skipped == whole) << "state " << state << ", water at " << y
+                                              << (target == screen ? ", screen" : ", memory");
+            }
+        }
 }
 
 } // namespace
