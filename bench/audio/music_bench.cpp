@@ -41,15 +41,19 @@ bool LoadGameSongs(MixerMusicInterface& music) {
            music.LoadSample(2, "music/gameover", true);
 }
 
+// Loads the songs, or marks the benchmark skipped when the build has not baked them.
+bool LoadGameSongsOrSkip(MixerMusicInterface& music, benchmark::State& state) {
+    if (LoadGameSongs(music)) return true;
+    state.SkipWithError("the game's songs are not baked");
+    return false;
+}
+
 // Starting the main song (intro and loop): opening both files and decoding its first frames on
 // the calling thread. This is the pause a screen change sees when its music begins.
 void BM_StartSong(benchmark::State& state) {
     auto engine = AudioEngine::Offline(44100);
     MixerMusicInterface music(engine, kGameFolders);
-    if (!LoadGameSongs(music)) {
-        state.SkipWithError("the game's songs are not baked");
-        return;
-    }
+    if (!LoadGameSongsOrSkip(music, state)) return;
     std::vector<int16_t> block(256 * 2);
     for (auto _ : state) {
         music.PlayMusic(0, 0, false);
@@ -73,10 +77,7 @@ BENCHMARK(BM_LoadSongs)->Unit(benchmark::kMillisecond);
 void BM_DecodeOneSecond(benchmark::State& state) {
     auto engine = AudioEngine::Offline(44100);
     MixerMusicInterface music(engine, kGameFolders);
-    if (!LoadGameSongs(music)) {
-        state.SkipWithError("the game's songs are not baked");
-        return;
-    }
+    if (!LoadGameSongsOrSkip(music, state)) return;
     music.PlayMusic(0, 0, false);
     std::vector<int16_t> second(size_t(44100) * 2);
     double decoding = 0;
@@ -97,10 +98,7 @@ BENCHMARK(BM_DecodeOneSecond)->Unit(benchmark::kMillisecond);
 void BM_MixSongOneSecond(benchmark::State& state) {
     auto engine = AudioEngine::Offline(44100);
     MixerMusicInterface music(engine, kGameFolders);
-    if (!LoadGameSongs(music)) {
-        state.SkipWithError("the game's songs are not baked");
-        return;
-    }
+    if (!LoadGameSongsOrSkip(music, state)) return;
     music.PlayMusic(0, 0, false);
     std::vector<int16_t> block(size_t(1024) * 2);
     for (auto _ : state) {
@@ -124,10 +122,7 @@ void BM_SongMemory(benchmark::State& state) {
             const double heap0 = HeapMiB(), rss0 = ResidentMiB();
             auto engine = AudioEngine::Offline(44100);
             MixerMusicInterface music(engine, kGameFolders);
-            if (!LoadGameSongs(music)) {
-                state.SkipWithError("the game's songs are not baked");
-                return;
-            }
+            if (!LoadGameSongsOrSkip(music, state)) return;
             music.PlayMusic(0, 0, false);
             std::vector<int16_t> block(size_t(4096) * 2);
             for (int i = 0; i < 100; ++i) {  // about 9 s of play

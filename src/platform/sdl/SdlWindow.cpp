@@ -67,7 +67,6 @@ constexpr int kPadPollMs = 30;
 
 class SdlWindow : public Window {
 public:
-
     explicit SdlWindow(int scale) : requestedScale_(scale) {}
 
     ~SdlWindow() override {
